@@ -1,0 +1,277 @@
+#include "numtext.h"
+
+#include <cfenv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace qbk {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Strips the blanks the leading-number rule skips, anywhere in the text.
+std::string withoutBlanks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\n') out.push_back(c);
+    return out;
+}
+
+bool startsWith(std::string_view s, size_t pos, std::string_view what) {
+    return !what.empty() && s.substr(pos, what.size()) == what;
+}
+
+// Decimal digits of |value| rounded to `sig` significant digits: digits (no leading zeros) and the
+// decimal exponent of the first digit. value must be finite and non-zero.
+void significantDigits(double value, int sig, std::string& digits, int& exp10) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*e", sig - 1, std::fabs(value));
+    // buf: d.ddddde[+-]xx
+    digits.clear();
+    const char* p = buf;
+    for (; *p && *p != 'e'; ++p)
+        if (isDigit(*p)) digits.push_back(*p);
+    exp10 = (*p == 'e') ? std::atoi(p + 1) : 0;
+}
+
+std::string formatFixedHalfAway(double value, int decimals, int sig) {
+    if (decimals < 0) decimals = 0;
+    if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value > 0 ? "Inf" : "-Inf");
+    if (value == 0.0) {
+        std::string s = "0";
+        if (decimals > 0) s += "." + std::string(decimals, '0');
+        return s;
+    }
+    std::string digits;
+    int e = 0;
+    significantDigits(value, sig, digits, e);
+    // Place value of digits[i] is 10^(e - i). Keep digits with place >= 10^-decimals.
+    const int keep = e + decimals + 1;   // number of digits kept
+    std::string kept;
+    bool roundUp = false;
+    if (keep <= 0) {
+        // Everything is below the last kept place; a half or more rounds up to one unit.
+        roundUp = (keep == 0 && digits[0] >= '5');
+        kept = "";
+    } else {
+        kept = digits.substr(0, std::min<size_t>(keep, digits.size()));
+        if (static_cast<size_t>(keep) < digits.size()) roundUp = digits[keep] >= '5';
+        if (kept.size() < static_cast<size_t>(keep)) kept.append(keep - kept.size(), '0');
+    }
+    // kept now holds the digits from place 10^e (or nothing) down to 10^-decimals.
+    int topExp = e;
+    if (keep <= 0) {
+        kept.assign(1, '0');
+        topExp = -decimals;
+    }
+    if (roundUp) {
+        int i = static_cast<int>(kept.size()) - 1;
+        while (i >= 0) {
+            if (kept[i] == '9') {
+                kept[i] = '0';
+                --i;
+            } else {
+                ++kept[i];
+                break;
+            }
+        }
+        if (i < 0) {
+            kept.insert(kept.begin(), '1');
+            ++topExp;
+        }
+    }
+    // Build integer and fraction parts from kept digits whose top place is 10^topExp.
+    std::string intPart, fracPart;
+    const int n = static_cast<int>(kept.size());
+    for (int i = 0; i < n; ++i) {
+        const int place = topExp - i;
+        if (place >= 0)
+            intPart.push_back(kept[i]);
+        else
+            fracPart.push_back(kept[i]);
+    }
+    if (topExp < 0) {
+        // Leading fraction zeros between the point and the first kept digit.
+        fracPart.insert(0, std::string(-topExp - 1, '0'));
+    }
+    // Trailing integer zeros when the kept digits end above the units place.
+    const int lowestPlace = topExp - n + 1;
+    if (lowestPlace > 0) intPart.append(lowestPlace, '0');
+    // Strip leading zeros of the integer part.
+    size_t nz = intPart.find_first_not_of('0');
+    intPart = (nz == std::string::npos) ? "0" : intPart.substr(nz);
+    if (static_cast<int>(fracPart.size()) < decimals) fracPart.append(decimals - fracPart.size(), '0');
+    fracPart.resize(decimals);
+    bool allZero = intPart == "0" && fracPart.find_first_not_of('0') == std::string::npos;
+    std::string out;
+    if (value < 0 && !allZero) out.push_back('-');
+    out += intPart;
+    if (decimals > 0) out += "." + fracPart;
+    return out;
+}
+
+std::string plainNumber(double value, int sig) {
+    if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value > 0 ? "Inf" : "-Inf");
+    if (value == 0.0) return "0";
+    std::string digits;
+    int e = 0;
+    significantDigits(value, sig, digits, e);
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    std::string out = value < 0 ? "-" : "";
+    if (e >= sig || e < -5) {
+        out += digits.substr(0, 1);
+        if (digits.size() > 1) out += "." + digits.substr(1);
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "E%c%02d", e < 0 ? '-' : '+', std::abs(e));
+        return out + buf;
+    }
+    if (e < 0) {
+        out += "0." + std::string(-e - 1, '0') + digits;
+        return out;
+    }
+    const int n = static_cast<int>(digits.size());
+    if (n <= e + 1) {
+        out += digits + std::string(e + 1 - n, '0');
+    } else {
+        out += digits.substr(0, e + 1) + "." + digits.substr(e + 1);
+    }
+    return out;
+}
+
+// Plain period-decimal number: [sign] digits [. digits] [e [sign] digits], at least one digit.
+std::optional<double> parsePlain(std::string_view s) {
+    size_t i = 0;
+    std::string buf;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) buf.push_back(s[i++]);
+    bool any = false;
+    while (i < s.size() && isDigit(s[i])) { buf.push_back(s[i++]); any = true; }
+    if (i < s.size() && s[i] == '.') {
+        buf.push_back(s[i++]);
+        while (i < s.size() && isDigit(s[i])) { buf.push_back(s[i++]); any = true; }
+    }
+    if (!any) return std::nullopt;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        buf.push_back('e');
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) buf.push_back(s[i++]);
+        bool expDigits = false;
+        while (i < s.size() && isDigit(s[i])) { buf.push_back(s[i++]); expDigits = true; }
+        if (!expDigits) return std::nullopt;
+    }
+    if (i != s.size()) return std::nullopt;
+    double v = std::strtod(buf.c_str(), nullptr);
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+double LeadingNumber(std::string_view text) {
+    const std::string s = withoutBlanks(text);
+    size_t i = 0;
+    std::string buf;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) buf.push_back(s[i++]);
+    bool any = false;
+    while (i < s.size() && isDigit(s[i])) { buf.push_back(s[i++]); any = true; }
+    if (i < s.size() && s[i] == '.') {
+        buf.push_back(s[i++]);
+        while (i < s.size() && isDigit(s[i])) { buf.push_back(s[i++]); any = true; }
+    }
+    if (!any) return 0.0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
+        std::string exp = "e";
+        size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) exp.push_back(s[j++]);
+        bool expDigits = false;
+        while (j < s.size() && isDigit(s[j])) { exp.push_back(s[j++]); expDigits = true; }
+        if (expDigits) buf += exp;
+    }
+    double v = std::strtod(buf.c_str(), nullptr);
+    if (!std::isfinite(v)) return 0.0;
+    return v;
+}
+
+std::optional<double> ParseRegional(std::string_view text, const NumberFormat& fmt) {
+    size_t b = 0, e = text.size();
+    while (b < e && isBlank(text[b])) ++b;
+    while (e > b && isBlank(text[e - 1])) --e;
+    const std::string_view s = text.substr(b, e - b);
+    if (s.empty()) return std::nullopt;
+
+    // Translate the regional form into a plain one, checking the grouping on the way.
+    std::string plain;
+    size_t i = 0;
+    if (startsWith(s, i, fmt.minus) || (fmt.minus != "-" && startsWith(s, i, "-"))) {
+        plain.push_back('-');
+        i += startsWith(s, i, fmt.minus) ? fmt.minus.size() : 1;
+    } else if (startsWith(s, i, fmt.plus) || startsWith(s, i, "+")) {
+        i += startsWith(s, i, fmt.plus) ? fmt.plus.size() : 1;
+    }
+    bool okRegional = true;
+    std::string intDigits;
+    int groupRun = -1;   // digits since the last group separator, -1 when none seen
+    bool sawGroup = false;
+    while (i < s.size()) {
+        if (isDigit(s[i])) {
+            intDigits.push_back(s[i++]);
+            if (groupRun >= 0) ++groupRun;
+        } else if (!fmt.group.empty() && startsWith(s, i, fmt.group) &&
+                   !(fmt.group == fmt.decimal)) {
+            if (intDigits.empty() || (groupRun >= 0 && groupRun != 3) ||
+                (!sawGroup && intDigits.size() > 3)) {
+                okRegional = false;
+                break;
+            }
+            sawGroup = true;
+            groupRun = 0;
+            i += fmt.group.size();
+        } else {
+            break;
+        }
+    }
+    if (okRegional && sawGroup && groupRun != 3) okRegional = false;
+    if (okRegional) {
+        plain += intDigits;
+        if (startsWith(s, i, fmt.decimal)) {
+            plain.push_back('.');
+            i += fmt.decimal.size();
+            while (i < s.size() && isDigit(s[i])) plain.push_back(s[i++]);
+        }
+        if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+            plain.push_back('e');
+            ++i;
+            if (i < s.size() && (s[i] == '+' || s[i] == '-')) plain.push_back(s[i++]);
+            while (i < s.size() && isDigit(s[i])) plain.push_back(s[i++]);
+        }
+        if (i == s.size()) {
+            if (auto v = parsePlain(plain)) return v;
+        }
+    }
+    // The program's own plain form is numeric in every format.
+    return parsePlain(s);
+}
+
+std::string FormatMask(double value, int decimals) { return formatFixedHalfAway(value, decimals, 15); }
+std::string FormatMask(float value, int decimals) {
+    return formatFixedHalfAway(static_cast<double>(value), decimals, 7);
+}
+
+std::string FormatMaskText(double value, std::string_view mask) {
+    const size_t dot = mask.find('.');
+    const int decimals = dot == std::string_view::npos ? 0 : static_cast<int>(mask.size() - dot - 1);
+    return FormatMask(value, decimals);
+}
+
+std::string PlainNumber(float value) { return plainNumber(static_cast<double>(value), 7); }
+std::string PlainNumber(double value) { return plainNumber(value, 15); }
+
+double RoundHalfAway(double value, int decimals) {
+    if (!std::isfinite(value)) return value;
+    return std::strtod(formatFixedHalfAway(value, decimals, 15).c_str(), nullptr);
+}
+
+}  // namespace qbk

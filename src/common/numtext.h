@@ -1,0 +1,67 @@
+// Number text rules shared by every window and calculation.
+//
+// Fields hold numbers as text. Calculations read them with the leading-number rule, input checks
+// test them in the user's regional format, and results are written with the display masks "0",
+// "0.0" and "0.00" or as plain number text. Nobody re-implements these: call them.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <cmath>
+
+namespace qbk {
+
+// The user's regional number format. The core takes it as a parameter; the windows build it from
+// QLocale (see common_qt).
+struct NumberFormat {
+    std::string decimal = ".";   // decimal separator, UTF-8
+    std::string group = ",";     // thousands separator, UTF-8 (may be empty)
+    std::string minus = "-";
+    std::string plus = "+";
+};
+
+// The leading-number rule: blanks, tabs and line feeds are skipped, "." is the decimal point,
+// reading stops at the first character that cannot continue the number, a text that does not
+// begin with a number reads 0. ("12abc" -> 12, "1,000" -> 1, " - 3.5e2x" -> -350, "abc" -> 0)
+double LeadingNumber(std::string_view text);
+
+// The regional numeric test and the value it approves: blanks around the number are allowed, an
+// empty text is not numeric, group separators must stand in groups of three. A plain number with
+// "." as decimal point (as the program writes its own values) is accepted in every format.
+std::optional<double> ParseRegional(std::string_view text, const NumberFormat& fmt);
+inline bool IsNumericRegional(std::string_view text, const NumberFormat& fmt) {
+    return ParseRegional(text, fmt).has_value();
+}
+
+// Display masks "0", "0.0", "0.00": `decimals` fixed decimals, halves rounded away from zero on the
+// value's own decimal form (15 significant digits for double, 7 for single), no grouping, "."
+// as decimal point. Never prints a negative zero.
+std::string FormatMask(double value, int decimals);
+std::string FormatMask(float value, int decimals);
+// Mask given as text: "0", "0.0", "0.00".
+std::string FormatMaskText(double value, std::string_view mask);
+
+// Plain number text: shortest decimal form, no grouping, no leading blank; up to 7 significant
+// digits for single precision and 15 for double. Very large or small magnitudes use "1.5E+07".
+std::string PlainNumber(float value);
+std::string PlainNumber(double value);
+
+// Rounds halves to even (banker's rounding) and converts to a whole number type; nullopt when the
+// value is not finite or out of the type's range.
+template <class Int>
+std::optional<Int> WholeHalfEven(double value) {
+    if (!std::isfinite(value)) return std::nullopt;
+    const double r = std::nearbyint(value);   // default rounding mode: halves to even
+    if (r < static_cast<double>(std::numeric_limits<Int>::min()) ||
+        r > static_cast<double>(std::numeric_limits<Int>::max()))
+        return std::nullopt;
+    return static_cast<Int>(r);
+}
+
+// Rounds halves away from zero to `decimals` decimals on the value's 15-digit decimal form.
+double RoundHalfAway(double value, int decimals);
+
+}  // namespace qbk

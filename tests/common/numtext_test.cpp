@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "common/numtext.h"
+
+using namespace qbk;
+
+TEST(LeadingNumber, ReadsTheNumberTheTextBeginsWith) {
+    struct Case { const char* text; double value; };
+    const Case cases[] = {
+        {"12", 12},        {"  12.5 ", 12.5}, {"12abc", 12},    {"1,000", 1},
+        {"abc", 0},        {"", 0},           {"-3.5", -3.5},   {"+4", 4},
+        {" 1 2 3", 123},   {"\t\n7", 7},      {".5", 0.5},      {"5.", 5},
+        {"1e3", 1000},     {"1.5E-1x", 0.15}, {"2e", 2},        {"-", 0},
+        {"3\x07", 3},      {"1.2.3", 1.2},    {"- 3", -3},      {"--3", 0},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.value) << "'" << c.text << "'";
+}
+
+TEST(ParseRegional, EnglishFormat) {
+    NumberFormat en;  // "." decimal, "," group
+    struct Case { const char* text; bool numeric; double value; };
+    const Case cases[] = {
+        {"12", true, 12},           {" 12.5 ", true, 12.5},  {"1,000", true, 1000},
+        {"1,000.25", true, 1000.25}, {"", false, 0},         {"   ", false, 0},
+        {"abc", false, 0},           {"12a", false, 0},       {"1,00", false, 0},
+        {"-4", true, -4},            {"+4", true, 4},          {"1e3", true, 1000},
+        {"12\x07", false, 0},        {".5", true, 0.5},        {"-", false, 0},
+        {"1,234,567", true, 1234567}, {"12,34,567", false, 0}, {"1 000", false, 0},
+    };
+    for (const auto& c : cases) {
+        auto v = ParseRegional(c.text, en);
+        EXPECT_EQ(v.has_value(), c.numeric) << "'" << c.text << "'";
+        if (c.numeric && v) {
+            EXPECT_DOUBLE_EQ(*v, c.value) << "'" << c.text << "'";
+        }
+    }
+}
+
+TEST(ParseRegional, DecimalCommaFormat) {
+    NumberFormat de{",", ".", "-", "+"};
+    EXPECT_DOUBLE_EQ(*ParseRegional("1,5", de), 1.5);
+    EXPECT_DOUBLE_EQ(*ParseRegional("1.000,5", de), 1000.5);
+    // The program writes its own values with a period; they stay numeric.
+    EXPECT_DOUBLE_EQ(*ParseRegional("22.0", de), 22.0);
+    EXPECT_DOUBLE_EQ(*ParseRegional("1.000", de), 1000.0);
+    EXPECT_FALSE(ParseRegional("1,5,5", de).has_value());
+}
+
+TEST(FormatMask, HalvesAwayFromZero) {
+    struct Case { double value; int decimals; const char* text; };
+    const Case cases[] = {
+        {0.5, 0, "1"},      {1.5, 0, "2"},       {2.5, 0, "3"},       {-2.5, 0, "-3"},
+        {0.05, 1, "0.1"},   {0.25, 1, "0.3"},    {2.675, 2, "2.68"},  {1.005, 2, "1.01"},
+        {-0.004, 2, "0.00"}, {-0.005, 2, "-0.01"}, {0, 2, "0.00"},    {994, 0, "994"},
+        {99.95, 1, "100.0"}, {9.995, 2, "10.00"}, {123456.789, 1, "123456.8"},
+        {0.0004, 0, "0"},   {0.6, 0, "1"},       {1e-9, 2, "0.00"},   {12.3, 2, "12.30"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatMask(c.value, c.decimals), c.text) << c.value;
+    // Single precision values round on their 7-digit form: 0.285f is 0.28499999...
+    EXPECT_EQ(FormatMask(0.285f, 2), "0.29");
+    EXPECT_EQ(FormatMask(2.675f, 2), "2.68");
+    EXPECT_EQ(FormatMaskText(1.25, "0.0"), "1.3");
+    EXPECT_EQ(FormatMaskText(1.25, "0"), "1");
+}
+
+TEST(PlainNumber, ShortestFormUpToPrecision) {
+    EXPECT_EQ(PlainNumber(0.1f), "0.1");
+    EXPECT_EQ(PlainNumber(994.0f), "994");
+    EXPECT_EQ(PlainNumber(1.0f / 3.0f), "0.3333333");
+    EXPECT_EQ(PlainNumber(-2.5f), "-2.5");
+    EXPECT_EQ(PlainNumber(0.0f), "0");
+    EXPECT_EQ(PlainNumber(12345678.0f), "1.234568E+07");
+    EXPECT_EQ(PlainNumber(1234567.0f), "1234567");
+    EXPECT_EQ(PlainNumber(0.00012f), "0.00012");
+    EXPECT_EQ(PlainNumber(1.0 / 3.0), "0.333333333333333");
+    EXPECT_EQ(PlainNumber(0.1), "0.1");
+    EXPECT_EQ(PlainNumber(100.0), "100");
+}
+
+TEST(WholeHalfEven, RoundsHalvesToEvenWithRangeCheck) {
+    EXPECT_EQ(*WholeHalfEven<int>(2.5), 2);
+    EXPECT_EQ(*WholeHalfEven<int>(3.5), 4);
+    EXPECT_EQ(*WholeHalfEven<int>(-2.5), -2);
+    EXPECT_EQ(*WholeHalfEven<int>(2.4999), 2);
+    EXPECT_EQ(*WholeHalfEven<short>(32767.4), 32767);
+    EXPECT_FALSE(WholeHalfEven<short>(32767.6).has_value());
+    EXPECT_FALSE(WholeHalfEven<int>(NAN).has_value());
+    EXPECT_FALSE(WholeHalfEven<int>(3e10).has_value());
+    EXPECT_EQ(*WholeHalfEven<long long>(3e10), 30000000000LL);
+}
+
+TEST(RoundHalfAway, OnDecimalForm) {
+    EXPECT_DOUBLE_EQ(RoundHalfAway(2.675, 2), 2.68);
+    EXPECT_DOUBLE_EQ(RoundHalfAway(-1.5, 0), -2.0);
+}
