@@ -1,0 +1,126 @@
+// The coil model: heat-pipe effectiveness, selection and rating.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/internal.h"
+#include "engine/psychro.h"
+
+namespace qbk::engine {
+
+using detail::Modes;
+using detail::Single;
+
+namespace {
+
+// Humidity ratios of the air entering the coil and the capacity rates: the first step of both the
+// selection and the rating. The driver has made sure the entering states are within the
+// psychrometric equations.
+void AirEntering(HRCalcState& hr, const Modes& m) {
+    detail::EnteringHumidityRatio(hr.SupplyOnDB, hr.SupplyOnRH, hr.SupplyOnWB, m.wetBulb,
+                                  hr.BarometricPressure, hr.SupplyOnW);
+    hr.SupplyOffW = hr.SupplyOnW;
+    double extractW = 0;
+    detail::EnteringHumidityRatio(hr.ExtractOnDB, hr.ExtractOnRH, hr.ExtractOnWB, m.wetBulb,
+                                  hr.BarometricPressure, extractW);
+    hr.ExtractOnW = Single(extractW);
+    hr.ExtractOffW = hr.ExtractOnW;
+    hr.SupplyCapacity = Single(double(hr.SpecificHeat) * hr.SupplyMassFlow);
+    hr.ExtractCapacity = Single(double(hr.ExtractMassFlow) * hr.SpecificHeat);
+    hr.MinCapacity = std::min(hr.SupplyCapacity, hr.ExtractCapacity);
+}
+
+// Leaving dry bulbs for the efficiency in hr.EfficiencyFraction.
+void ExtractOff(HRCalcState& hr) {
+    hr.ExtractOffDB = Single(hr.ExtractOnDB - double(hr.EfficiencyFraction) * hr.MinCapacity *
+                                                  (double(hr.ExtractOnDB) - hr.SupplyOnDB) /
+                                                  hr.ExtractCapacity);
+}
+void SupplyOff(HRCalcState& hr) {
+    hr.SupplyOffDB = Single(hr.SupplyOnDB + double(hr.EfficiencyFraction) * hr.MinCapacity *
+                                                (double(hr.ExtractOnDB) - hr.SupplyOnDB) /
+                                                hr.SupplyCapacity);
+    hr.SupplyOffW = hr.SupplyOnW;
+}
+
+}  // namespace
+
+float HeatPipeEffectiveness(const HRCalcState& hr, float fpi, float rows) {
+    const double x = fpi == 6 ? 0.0048 : 0.0077;
+    const double larger = hr.LargerFaceArea;
+    const double r = larger / hr.SmallerFaceArea;
+    const double area = 2.4 * larger * fpi * rows;
+    const double c = hr.Fintype == "Louvre" ? 68.0 : 39.0;
+    const double hs = c * std::pow(double(hr.SupplyFaceVel), 0.53);
+    const double he = c * std::pow(double(hr.ExtractFaceVel), 0.53);
+    const double resistance = hr.ExtractFaceArea < hr.SupplyFaceArea
+                                  ? 1 / hs + r / he + x + x * r
+                                  : 1 / he + r / hs + x + x * r;
+    const double u = 0.8 / resistance;
+    const double ntu = u * area / hr.MinCapacity;
+    return Single(ntu / (ntu + 1));
+}
+
+void SelectHeatPipe(EngineState& st, HRForm& form, Dialogs& dialogs) {
+    HRCalcState& hr = st.HR;
+    const Modes m = detail::ReadModes(form);
+    AirEntering(hr, m);
+
+    if (m.leavingAir) {
+        hr.EfficiencyFraction =
+            Single((double(hr.SupplyOffDB) - hr.SupplyOnDB) * hr.SupplyCapacity /
+                   ((double(hr.ExtractOnDB) - hr.SupplyOnDB) * hr.MinCapacity));
+    }
+    ExtractOff(hr);
+    form.setText("txtDBExtractOff", FormatMask(hr.ExtractOffDB, 1));
+    if (m.efficiency()) SupplyOff(hr);
+
+    // Fewest rows first, then fewest fins: 1 to 4 rows one at a time, then two at a time.
+    hr.NoRows = 1;
+    hr.FPI = 6;
+    for (;;) {
+        const float eps = HeatPipeEffectiveness(hr, hr.FPI, hr.NoRows);
+        if (eps > hr.EfficiencyFraction || hr.NoRows > 16) break;
+        hr.FPI += 2;
+        if (hr.FPI == 14) {
+            hr.FPI = 6;
+            hr.NoRows += hr.NoRows < 4 ? 1 : 2;
+        }
+    }
+
+    if (hr.NoRows > 8 && !form.binPaybackRunning()) {
+        dialogs.message(
+            "The number of rows required to satisfy the input conditions exceeds 8. Additional rows "
+            "only result in marginal increases in performance. Selections of greater than 8 rows are "
+            "legitimate but it is recommended that duct cross-sectional area is increased where "
+            "possible or decreased air volumes are used. This dialog box is for information only. "
+            "Press OK to continue.",
+            "8 Rows Exceeded", MsgIcon::Information);
+    }
+    if (hr.NoRows > 16) {
+        if (!form.binPaybackRunning()) {
+            dialogs.message(
+                "The supply and extract conditions are such that a heat pipe configuration with "
+                "greater than 16 rows is required. Adjust inputs to select a heat pipe with less rows "
+                "or contact Quillbrook for further advice.",
+                "Maximum Number of Rows Exceeded", MsgIcon::Information);
+        }
+        st.InputError = true;
+    }
+}
+
+void RateHeatPipe(EngineState& st, HRForm& form) {
+    HRCalcState& hr = st.HR;
+    const Modes m = detail::ReadModes(form);
+    AirEntering(hr, m);
+
+    hr.EfficiencyFraction = HeatPipeEffectiveness(hr, hr.FPI, hr.NoRows);
+    ExtractOff(hr);
+    form.setText("txtDBExtractOff", FormatMask(hr.ExtractOffDB, 1));
+    SupplyOff(hr);
+    hr.EfficiencyFraction = Single(std::fabs(double(hr.SupplyOnDB) - hr.SupplyOffDB) /
+                                   std::fabs(double(hr.ExtractOnDB) - hr.SupplyOnDB));
+    form.setText("txtEfficiency", FormatMask(Single(double(hr.EfficiencyFraction) * 100), 2));
+}
+
+}  // namespace qbk::engine
