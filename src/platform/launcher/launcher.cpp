@@ -1,0 +1,45 @@
+#include "platform/launcher/launcher.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace qbk {
+
+bool DetachedLauncher::start(const QString& program, const QStringList& arguments, QString* error) {
+    const QFileInfo file(program);
+    if (program.isEmpty() || !file.exists()) {
+        if (error)
+            *error = QStringLiteral("The program %1 was not found.").arg(QDir::toNativeSeparators(program));
+        return false;
+    }
+    if (!file.isFile() || !file.isExecutable()) {
+        if (error)
+            *error = QStringLiteral("The program %1 cannot be started.").arg(QDir::toNativeSeparators(program));
+        return false;
+    }
+    QProcess process;
+    process.setProgram(file.absoluteFilePath());
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    if (!process.startDetached()) {
+        if (error)
+            *error = QStringLiteral("The program %1 could not be started: %2")
+                         .arg(QDir::toNativeSeparators(program), process.errorString());
+        return false;
+    }
+    return true;
+}
+
+namespace {
+ProgramLauncher* g_launcher = nullptr;
+}
+
+ProgramLauncher& AppLauncher() {
+    static DetachedLauncher detached;
+    return g_launcher ? *g_launcher : detached;
+}
+
+void SetAppLauncher(ProgramLauncher* launcher) { g_launcher = launcher; }
+
+}  // namespace qbk

@@ -1,0 +1,31 @@
+// The schema of the quotation side. The embedded default creates it in each catalog's SQLite file
+// on first use and keeps its version in the file (PRAGMA user_version), migrating older files
+// forward; servers get the shipped scripts (sql/postgresql, sql/sqlserver next to the program).
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include "quotes/data/dbsettings.h"
+
+namespace qbk {
+
+inline constexpr int kSchemaVersion = 1;
+
+// The SQLite file of a catalog in `folder` (QBKORRIN has none).
+QString SqliteCatalogPath(const QString& folder, Catalog catalog);
+
+// Creates or migrates the catalog's file; cheap after the first call of a process for a path.
+// Throws DbError (with `operation`) when the file cannot be made or is of a newer version.
+void EnsureSqliteCatalog(const QString& path, Catalog catalog, const QString& operation);
+
+// The statements of a script: split at semicolons outside quotes and comments; "GO" lines end a
+// batch as well. Comments are dropped.
+QStringList SplitSqlScript(const QString& script);
+
+// Runs every statement of a script on an open database, in one transaction where the driver
+// allows DDL in transactions. Throws DbError.
+void RunSqlScript(QSqlDatabase& db, const QString& script, const QString& operation);
+
+}  // namespace qbk

@@ -1,0 +1,183 @@
+#include "db_fixture.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <atomic>
+#include <unistd.h>
+
+#include "quotes/data/schema.h"
+
+namespace qbk::test {
+
+std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
+    switch (info.param) {
+        case Backend::SQLite: return "SQLite";
+        case Backend::QPSQL: return "QPSQL";
+        case Backend::QODBC: return "QODBC";
+    }
+    return "unknown";
+}
+
+namespace {
+
+std::atomic<int> g_dbCounter{0};
+
+bool ServerConfigured(QString& host, int& port, QString& user) {
+    host = qEnvironmentVariable("QBK_TEST_PG_HOST");
+    port = qEnvironmentVariable("QBK_TEST_PG_PORT").toInt();
+    user = qEnvironmentVariable("QBK_TEST_PG_USER");
+    return !host.isEmpty() && port > 0 && !user.isEmpty();
+}
+
+// Runs `fn` on an administrative connection to the server's "postgres" database.
+template <class Fn>
+QString WithAdmin(const QString& host, int port, const QString& user, const QString& database, Fn fn) {
+    const QString name = QStringLiteral("qbk-test-admin-%1").arg(g_dbCounter.fetch_add(1));
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(host);
+        db.setPort(port);
+        db.setUserName(user);
+        db.setDatabaseName(database);
+        if (!db.open())
+            error = db.lastError().text();
+        else
+            error = fn(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return error;
+}
+
+}  // namespace
+
+TestDatabase::TestDatabase(Backend backend) : backend_(backend) {
+    if (backend == Backend::SQLite) {
+        dir_ = std::make_unique<QTemporaryDir>();
+        settings_.driver = DbDriver::SQLite;
+        settings_.dataFolder = dir_->path() + QStringLiteral("/data");
+        available_ = true;
+        return;
+    }
+    QString host, user;
+    int port = 0;
+    if (!ServerConfigured(host, port, user)) {
+        reason_ = QStringLiteral("QBK_TEST_PG_HOST, QBK_TEST_PG_PORT and QBK_TEST_PG_USER are not set: "
+                                 "no PostgreSQL test server (scripts/test starts one)");
+        return;
+    }
+    if (backend == Backend::QODBC && !QSqlDatabase::drivers().contains(QStringLiteral("QODBC"))) {
+        reason_ = QStringLiteral("the Qt ODBC driver is not installed");
+        return;
+    }
+    pgDatabase_ = QStringLiteral("qbk_test_%1_%2").arg(::getpid()).arg(g_dbCounter.fetch_add(1));
+    QString error = WithAdmin(host, port, user, QStringLiteral("postgres"), [&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        return q.exec(QStringLiteral("CREATE DATABASE %1").arg(pgDatabase_)) ? QString() : q.lastError().text();
+    });
+    if (error.isEmpty()) {
+        QFile f(QStringLiteral(QBK_SQL_DIR "/postgresql/schema.sql"));
+        if (!f.open(QIODevice::ReadOnly)) {
+            error = QStringLiteral("cannot read ") + f.fileName();
+        } else {
+            const QString script = QString::fromUtf8(f.readAll());
+            error = WithAdmin(host, port, user, pgDatabase_, [&](QSqlDatabase& db) {
+                try {
+                    RunSqlScript(db, script, QStringLiteral("Creating the schema"));
+                } catch (const DbError& e) {
+                    return e.text();
+                }
+                return QString();
+            });
+        }
+    }
+    if (!error.isEmpty()) {
+        reason_ = error;
+        ADD_FAILURE() << "PostgreSQL test database: " << error.toStdString();
+        return;
+    }
+    settings_.server = host;
+    settings_.port = port;
+    settings_.login = user;
+    settings_.databaseName = pgDatabase_;
+    if (backend == Backend::QPSQL) {
+        settings_.driver = DbDriver::PostgreSQL;
+    } else {
+        settings_.driver = DbDriver::ODBC;
+        settings_.odbcDriver = QStringLiteral("PostgreSQL Unicode");
+        settings_.odbcDialect = SqlDialect::PostgreSQL;
+    }
+    available_ = true;
+}
+
+TestDatabase::~TestDatabase() {
+    if (pgDatabase_.isEmpty()) return;
+    QString host, user;
+    int port = 0;
+    if (!ServerConfigured(host, port, user)) return;
+    WithAdmin(host, port, user, QStringLiteral("postgres"), [&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgDatabase_));
+        return QString();
+    });
+}
+
+void UseSettings(const DbSettings& s) { SetDbSettings(s); }
+
+void DbTest::SetUp() {
+    db_ = std::make_unique<TestDatabase>(GetParam());
+    if (!db_->available()) GTEST_SKIP() << db_->reason().toStdString();
+    UseSettings(db_->settings());
+}
+
+void DbTest::TearDown() {
+    SetDbSettings(DbSettings{});
+    db_.reset();
+}
+
+namespace {
+QString Expand(DbConnection& c, const QString& sql) {
+    static const QRegularExpression re(QStringLiteral("\\{(\\w+)\\.(\\w+)\\}"));
+    QString out;
+    qsizetype last = 0;
+    auto it = re.globalMatch(sql);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out += sql.mid(last, m.capturedStart() - last);
+        Catalog cat = Catalog::QBKVANTA;
+        for (Catalog k : kAllCatalogs)
+            if (CatalogSchema(k) == m.captured(1).toLower()) cat = k;
+        out += c.table(cat, m.captured(2));
+        last = m.capturedEnd();
+    }
+    return out + sql.mid(last);
+}
+}  // namespace
+
+void DbTest::Sql(Catalog own, const QString& sql, const QVariantList& values) {
+    DbConnection c(own, QStringLiteral("test statement"));
+    QSqlQuery q = c.prepare(Expand(c, sql));
+    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
+    c.exec(q);
+}
+
+QVariant DbTest::SqlValue(Catalog own, const QString& sql, const QVariantList& values) {
+    DbConnection c(own, QStringLiteral("test query"));
+    QSqlQuery q = c.prepare(Expand(c, sql));
+    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
+    c.exec(q);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+void DbTest::AddQuoteOrder(int32_t uniquekey, int32_t quoteNumber, const QVariant& project, const QVariant& raised) {
+    Sql(Catalog::QBKQuoteProg, QStringLiteral("INSERT INTO {qbkquoteprog.quoteord} (uniquekey, QUOTENUM, PROJECTDET, DATEQRXED) "
+                                              "VALUES (?, ?, ?, ?)"),
+        {uniquekey, quoteNumber, project, raised});
+}
+
+}  // namespace qbk::test

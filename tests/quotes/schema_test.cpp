@@ -1,0 +1,89 @@
+// The embedded schema: created on first use, versioned, refused when newer than the program.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include "quotes/data/dbconnection.h"
+#include "quotes/data/schema.h"
+
+namespace qbk::test {
+namespace {
+
+int UserVersion(const QString& path) {
+    int v = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
+        db.setDatabaseName(path);
+        db.open();
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("PRAGMA user_version")) && q.next()) v = q.value(0).toInt();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("peek"));
+    return v;
+}
+
+TEST(SqliteSchema, CreatedOnFirstUseInEveryCatalogFile) {
+    QTemporaryDir tmp;
+    DbSettings s;
+    s.dataFolder = tmp.path() + QStringLiteral("/new/folder");
+    SetDbSettings(s);
+    {
+        DbConnection c(Catalog::QBKORRIN, QStringLiteral("test"));
+        // A connection on QBKORRIN reaches the quote orders and the CRM companies.
+        QSqlQuery q = c.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 o JOIN %2 c ON c.ACCOUNTNO = o.contactref")
+                                    .arg(c.table(Catalog::QBKQuoteProg, QStringLiteral("quoteord")),
+                                         c.table(Catalog::goldmine, QStringLiteral("contact1"))));
+        c.exec(q);
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 0);
+    }
+    {
+        DbConnection c(Catalog::coildata, QStringLiteral("test"));
+        QSqlQuery q = c.prepare(QStringLiteral("SELECT COUNT(*) FROM %1").arg(c.table(Catalog::QBKQuoteProg, QStringLiteral("quoteord"))));
+        c.exec(q);
+        EXPECT_TRUE(q.next());
+    }
+    { DbConnection c(Catalog::QBKVANTA, QStringLiteral("test")); }
+    for (Catalog cat : {Catalog::QBKVANTA, Catalog::QBKQuoteProg, Catalog::goldmine, Catalog::coildata})
+        EXPECT_EQ(UserVersion(SqliteCatalogPath(s.dataFolder, cat)), kSchemaVersion) << CatalogName(cat).toStdString();
+    EXPECT_FALSE(QFile::exists(QDir(s.dataFolder).filePath(QStringLiteral("qbkorrin.sqlite"))));
+    SetDbSettings(DbSettings{});
+}
+
+TEST(SqliteSchema, AFileOfANewerVersionIsRefused) {
+    QTemporaryDir tmp;
+    const QString path = SqliteCatalogPath(tmp.path(), Catalog::QBKVANTA);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA user_version = 99")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("newer"));
+    try {
+        EnsureSqliteCatalog(path, Catalog::QBKVANTA, QStringLiteral("Opening"));
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("newer version"))) << e.what();
+    }
+}
+
+TEST(SqlScript, SplitsAtSemicolonsOutsideQuotesAndComments) {
+    const QString script = QStringLiteral(
+        "-- header; with a semicolon\nCREATE TABLE a (x int DEFAULT ';');\nINSERT INTO a VALUES ('it''s; fine');\n"
+        "USE [QBKVANTA];\nGO\nSELECT 1\ngo\n  \n");
+    const QStringList st = SplitSqlScript(script);
+    ASSERT_EQ(st.size(), 4) << st.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(st[0], QStringLiteral("CREATE TABLE a (x int DEFAULT ';')"));
+    EXPECT_EQ(st[1], QStringLiteral("INSERT INTO a VALUES ('it''s; fine')"));
+    EXPECT_EQ(st[2], QStringLiteral("USE [QBKVANTA]"));
+    EXPECT_EQ(st[3], QStringLiteral("SELECT 1"));
+}
+
+}  // namespace
+}  // namespace qbk::test
