@@ -1,0 +1,39 @@
+// QBK VANTA: heat-pipe heat-recovery coil selection and rating.
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/display_check.h"
+#include "selection/frmhr.h"
+#include "selection/frmsplashhr.h"
+
+int main(int argc, char** argv) {
+    const qbk::DisplayCheck display = qbk::CheckDisplay();
+    if (!display.ok) {
+        std::fprintf(stderr, "%s\n", qbk::NoDisplayMessage(argc > 0 ? argv[0] : "qbkvanta", display.problem).c_str());
+        return 2;
+    }
+
+    QApplication app(argc, argv);
+    // Windows are hidden and shown; the program ends only through Exit.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // Stand-alone start: the splash, then the main window.
+    qbk::ShowSplash();
+
+    // Start-up measurement: QBKVANTA_STARTUP_PROBE=1 skips the splash wait, reports the moment
+    // the main window is shown on standard output and ends.
+    if (qEnvironmentVariableIntValue("QBKVANTA_STARTUP_PROBE") == 1) {
+        QTimer::singleShot(0, [] {
+            qbk::FormInstance<qbk::frmSplashHR>::get()->finish();
+            QTimer::singleShot(0, [] {
+                std::printf("main window shown: %s\n", qbk::MainWindow().isVisible() ? "yes" : "no");
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        });
+    }
+    return app.exec();
+}
