@@ -18,10 +18,12 @@ struct WindowLinks {
     std::function<engine::HRForm*()> mainWindow;
     // The text of the main window's status bar mode panel ("Selection " or "Rating ").
     std::function<std::string()> mainModeText;
-    // The costing window frmHRCosting, loaded hidden when it is not loaded.
+    // The costing window frmHRCosting, loaded hidden when it is not loaded. Besides the fields
+    // listed in payback.h the summary reads its texts txtTubesHigh, txtFinnedHeightSupply,
+    // txtFinnedLengthSupply, txtFinnedHeightExtract, txtFinnedLengthExtract, cmbCasingMaterial,
+    // cmbDrainpanType, txtSize, txtWeight, txtExWorksPriceSterling and the check boxes
+    // chkDPCaseMat and chkEliminators through checked().
     std::function<payback::CostingForm*()> costingWindow;
-    // HRCostState.CostingDone.
-    std::function<bool()> costingDone;
 };
 void SetWindowLinks(WindowLinks links);
 const WindowLinks& Links();
@@ -30,6 +32,8 @@ const WindowLinks& Links();
 // program's state, message boxes, number format and bin results window). `costingWindow` gets the
 // hourglass while the bin payback runs (may be null). On InputRefused the costing is not complete:
 // leave CostingDone false and the Print and Additional Information commands disabled.
+// The bin payback uses the bins of the location that the costing window's txtSelectedBinCountry
+// names, so the results always belong to the location shown.
 payback::PaybackOutcome CalcPayback(payback::CostingForm& costing, engine::HRForm& mainWindow,
                                     QWidget* costingWindow);
 

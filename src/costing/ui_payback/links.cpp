@@ -1,0 +1,69 @@
+#include <QApplication>
+#include <QCoreApplication>
+#include <QWidget>
+
+#include "common/qt/formregistry.h"
+#include "common/qt/numtext_qt.h"
+#include "common/qt/qtdialogs.h"
+#include "costing/ui_payback/frmBinDataResults.h"
+#include "costing/ui_payback/frmSummary.h"
+#include "costing/ui_payback/payback_ui.h"
+#include "state/app_state.h"
+
+namespace qbk::payback_ui {
+
+namespace {
+
+WindowLinks& TheLinks() {
+    static WindowLinks links;
+    return links;
+}
+
+class QtPaybackHost : public payback::PaybackHost {
+public:
+    explicit QtPaybackHost(QWidget* busyWidget) : busy_(busyWidget) {}
+    void setBusy(bool busy) override {
+        if (!busy_) return;
+        if (busy)
+            busy_->setCursor(Qt::WaitCursor);
+        else
+            busy_->unsetCursor();
+    }
+    void yieldToEvents() override { QCoreApplication::processEvents(); }
+    payback::BinResultsForm& binResults() override { return *FormInstance<frmBinDataResults>::get(); }
+    void showBinResults() override {
+        frmBinDataResults* w = FormInstance<frmBinDataResults>::get();
+        w->show();
+        w->raise();
+        w->activateWindow();
+    }
+
+private:
+    QWidget* busy_;
+};
+
+}  // namespace
+
+void SetWindowLinks(WindowLinks links) { TheLinks() = std::move(links); }
+const WindowLinks& Links() { return TheLinks(); }
+
+payback::PaybackOutcome CalcPayback(payback::CostingForm& costing, engine::HRForm& mainWindow,
+                                    QWidget* costingWindow) {
+    payback::PaybackModule& data = payback::PaybackData();
+    if (costing.checked("optBinPayback"))
+        SelectBinData::LoadBinData(data.Bins, costing.text("txtSelectedBinCountry"));
+    QtPaybackHost host(costingWindow);
+    payback::PaybackContext ctx{costing,    mainWindow, App().Engine,      data.Payback,
+                                data.Bins,  AppDialogs(), UserNumberFormat(), host};
+    return HRCosting::CalcPayback(ctx);
+}
+
+void ShowSummary(QWidget* parent) {
+    FormInstance<frmSummary>::unload();
+    frmSummary* w = FormInstance<frmSummary>::get();
+    if (parent) w->setParent(parent, w->windowFlags());
+    w->exec();
+    FormInstance<frmSummary>::unload();
+}
+
+}  // namespace qbk::payback_ui

@@ -1,0 +1,37 @@
+// Small helpers shared by the payback and summary windows.
+#pragma once
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+
+namespace qbk::ui {
+
+// A read-only text box of a field array: objectName "name(index)" for index 1..10, "name" for 0.
+inline QLineEdit* ReadOnlyBox(QWidget* parent, const char* name, int index = 0) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(index > 0 ? QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index)
+                                 : QString::fromLatin1(name));
+    box->setReadOnly(true);
+    box->setAlignment(Qt::AlignCenter);
+    box->setMinimumWidth(70);
+    return box;
+}
+
+inline QPushButton* Button(QWidget* parent, const char* name, const char* caption,
+                           const char* tip = nullptr) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    if (tip) b->setToolTip(QString::fromUtf8(tip));
+    return b;
+}
+
+// Shows a modeless window, or brings it forward unchanged when it is open.
+inline void ShowModeless(QWidget* w) {
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+}  // namespace qbk::ui
