@@ -175,6 +175,18 @@ QString DbConnection::crmTextEquals(const QString& column) const {
     return QStringLiteral("UPPER(RTRIM(%1)) = UPPER(RTRIM(?))").arg(column);
 }
 
+QString DbConnection::crmColumnsEqual(const QString& a, const QString& b) const {
+    if (dialect_ == SqlDialect::SqlServer) return a + QStringLiteral(" = ") + b;
+    return QStringLiteral("UPPER(RTRIM(%1)) = UPPER(RTRIM(%2))").arg(a, b);
+}
+
+QString DbConnection::insertReturning(const QString& table, const QString& columns, const QString& marks,
+                                      const QString& keyColumn) const {
+    if (dialect_ == SqlDialect::SqlServer)
+        return QStringLiteral("INSERT INTO %1 (%2) OUTPUT INSERTED.%4 VALUES (%3)").arg(table, columns, marks, keyColumn);
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4").arg(table, columns, marks, keyColumn);
+}
+
 QString DbConnection::oneRowAfterOffset() const {
     if (dialect_ == SqlDialect::SqlServer) return QStringLiteral(" OFFSET ? ROWS FETCH NEXT 1 ROWS ONLY");
     return QStringLiteral(" LIMIT 1 OFFSET ?");

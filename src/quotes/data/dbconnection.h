@@ -51,6 +51,12 @@ public:
     // Text comparison of a CRM column with a parameter as SQL Server makes it: letter case and
     // trailing blanks ignored.
     QString crmTextEquals(const QString& column) const;
+    // The same comparison between two CRM columns (joins).
+    QString crmColumnsEqual(const QString& a, const QString& b) const;
+    // An INSERT that gives back the key the database made: `columns` and `marks` as in
+    // "INSERT INTO t (columns) VALUES (marks)".
+    QString insertReturning(const QString& table, const QString& columns, const QString& marks,
+                            const QString& keyColumn) const;
     // Appended after ORDER BY: keep one row after skipping `?` rows.
     QString oneRowAfterOffset() const;
 
