@@ -7,7 +7,6 @@
 
 namespace qbk::engine {
 
-using detail::FieldValue;
 using detail::Modes;
 using detail::Single;
 
@@ -23,10 +22,24 @@ Modes ReadModes(const HRForm& form) {
     return m;
 }
 
-double FieldValue(const HRForm& form, std::string_view control, const NumberFormat& fmt) {
-    const std::string text = form.text(control);
-    if (auto v = ParseRegional(text, fmt)) return *v;
-    return LeadingNumber(text);
+FieldReader::Entry& FieldReader::entry(std::string_view control) {
+    for (Entry& e : entries_)
+        if (e.name == control) return e;
+    const std::string text = form_.text(control);
+    Entry& e = entries_.emplace_back();
+    e.name = std::string(control);
+    e.regional = ParseRegional(text, fmt_);
+    if (!e.regional) e.leading = LeadingNumber(text);
+    return e;
+}
+
+double FieldReader::value(std::string_view control) {
+    const Entry& e = entry(control);
+    return e.regional ? *e.regional : e.leading;
+}
+
+void FieldReader::forget(std::string_view control) {
+    std::erase_if(entries_, [&](const Entry& e) { return e.name == control; });
 }
 
 bool EnteringHumidityRatio(float db, float rh, float wb, bool wetBulbInput, float p, double& w) {
@@ -60,57 +73,75 @@ double PressureDrop(const std::string& finType, double fpi, double rows, double 
     return std::pow(v, 1.64) * (fpi / 12 * 3.32) * rows;
 }
 
-// One air state's relative humidity and wet bulb from its dry bulb and humidity ratio.
+// Relative humidity and wet bulb of one air state.
 struct AirState {
     double rh = 0;
     double wb = 0;
     bool ok = false;
 };
-AirState StateFromW(double p, double db, double w) {
-    AirState s;
-    const double pws = SaturationPressure(db);
-    const double ws = SatHumidityRatio(pws, p, db);
-    if (!(std::isfinite(ws) && ws > 0 && std::isfinite(w) && w > 0)) return s;
-    s.rh = RelativeHumidity(w / ws, pws, p);
-    const WetBulbSearch search = WetBulbIterate(p, db, w);
-    s.wb = search.wetBulb;
-    s.ok = std::isfinite(s.rh) && search.converged;
-    return s;
-}
-// The on state's other humidity: wet bulb from RH input, RH from wet-bulb input.
-AirState OnState(double p, double db, double rh, double wb, bool wetBulbInput, double& w) {
-    AirState s;
-    if (!wetBulbInput) {
+
+// The four air states of a calculation (the driver's steps 16 to 19): the other humidity
+// of each air on, the relative humidity and wet bulb of each air off. The wet-bulb searches run
+// side by side. An air state the equations cannot carry comes back not ok.
+struct FourStates {
+    AirState supplyOn, supplyOff, extractOn, extractOff;
+};
+FourStates WorkOutAirStates(const HRCalcState& hr, bool wetBulbInput) {
+    const double p = hr.BarometricPressure;
+    FourStates s;
+    double searchT[kWetBulbBatch], searchW[kWetBulbBatch];
+    AirState* searchFor[kWetBulbBatch];
+    int searches = 0;
+    auto search = [&](AirState& a, double t, double w) {
+        searchT[searches] = t;
+        searchW[searches] = w;
+        searchFor[searches++] = &a;
+    };
+    auto on = [&](AirState& a, double db, double rh, double wb, double w) {
         const double pws = SaturationPressure(db);
-        w = HumidityRatio(VapourPressureFromRH(rh, pws), p);
-        if (!(std::isfinite(w) && w > 0)) return s;
-        const WetBulbSearch search = WetBulbIterate(p, db, w);
-        s.rh = rh;
-        s.wb = search.wetBulb;
-        s.ok = search.converged;
-        return s;
+        if (!wetBulbInput) {
+            a.rh = rh;
+            a.ok = true;
+            search(a, db, w);   // the wet bulb
+            return;
+        }
+        const double ws = SatHumidityRatio(pws, p, db);
+        a.wb = wb;
+        a.rh = RelativeHumidity(w / ws, pws, p);
+        a.ok = std::isfinite(ws) && ws > 0 && std::isfinite(a.rh);
+    };
+    auto off = [&](AirState& a, double db, double w) {
+        const double pws = SaturationPressure(db);
+        const double ws = SatHumidityRatio(pws, p, db);
+        a.rh = RelativeHumidity(w / ws, pws, p);
+        a.ok = std::isfinite(db) && std::isfinite(ws) && ws > 0 && std::isfinite(a.rh);
+        search(a, db, w);
+    };
+    on(s.supplyOn, hr.SupplyOnDB, hr.SupplyOnRH, hr.SupplyOnWB, hr.SupplyOnW);
+    off(s.supplyOff, hr.SupplyOffDB, hr.SupplyOffW);
+    on(s.extractOn, hr.ExtractOnDB, hr.ExtractOnRH, hr.ExtractOnWB, hr.ExtractOnW);
+    off(s.extractOff, hr.ExtractOffDB, hr.ExtractOffW);
+    WetBulbSearch found[kWetBulbBatch];
+    WetBulbIterateMany(p, searchT, searchW, found, searches);
+    for (int i = 0; i < searches; ++i) {
+        searchFor[i]->wb = found[i].wetBulb;
+        searchFor[i]->ok = searchFor[i]->ok && found[i].converged;
     }
-    const double pwsStar = SaturationPressure(wb);
-    const double pws = SaturationPressure(db);
-    const double wsStar = SatHumidityRatio(pwsStar, p, db);
-    w = HumidityRatioFromWetBulb(db, wb, wsStar);
-    const double ws = SatHumidityRatio(pws, p, db);
-    s.wb = wb;
-    s.rh = RelativeHumidity(w / ws, pws, p);
-    s.ok = std::isfinite(w) && w > 0 && std::isfinite(ws) && ws > 0 && std::isfinite(s.rh);
     return s;
 }
 
 class Driver {
 public:
     Driver(EngineState& st, HRForm& form, Dialogs& dialogs, const NumberFormat& fmt)
-        : st_(st), hr_(st.HR), form_(form), dialogs_(dialogs), fmt_(fmt) {}
+        : st_(st), hr_(st.HR), form_(form), dialogs_(dialogs), reader_(form, fmt) {}
     void run();
 
 private:
-    double value(std::string_view field) const { return FieldValue(form_, field, fmt_); }
+    double value(std::string_view field) { return reader_.value(field); }
     void refuse(const std::string& message, std::string_view focus = {});
     void refuseAir(bool supply);
+    // Works out the four air states; false, with the refusal shown, when one cannot be.
+    bool airStates();
     // Writes a value with its mask; a value that is not finite refuses the calculation instead.
     bool put(std::string_view field, float v, int decimals);
     bool put(std::string_view field, double v, int decimals);
@@ -119,9 +150,23 @@ private:
     HRCalcState& hr_;
     HRForm& form_;
     Dialogs& dialogs_;
-    const NumberFormat& fmt_;
+    detail::FieldReader reader_;
     Modes m_;
+    FourStates air_;
 };
+
+bool Driver::airStates() {
+    air_ = WorkOutAirStates(hr_, m_.wetBulb);
+    if (!air_.supplyOn.ok || !air_.supplyOff.ok) {
+        refuseAir(true);
+        return false;
+    }
+    if (!air_.extractOn.ok || !air_.extractOff.ok) {
+        refuseAir(false);
+        return false;
+    }
+    return true;
+}
 
 void Driver::refuse(const std::string& message, std::string_view focus) {
     dialogs_.message(message, detail::kCalcRefusedTitle, MsgIcon::Information);
@@ -162,7 +207,7 @@ void Driver::run() {
     hr_.AirDensity = 1.21f;
 
     // 2. input checks
-    CheckInputs(st_, form_, dialogs_, fmt_);
+    detail::CheckInputsWith(st_, form_, dialogs_, reader_);
     if (st_.InputError) {
         form_.clearResults();
         return;
@@ -195,7 +240,7 @@ void Driver::run() {
         hr_.EfficiencyFraction = Single(value("txtEfficiency") / 100);
 
     // Entering states the psychrometric equations cannot carry (no moisture, boiling) are refused
-    // before anything is shown.
+    // before anything is shown; the wet bulbs follow once the leaving temperatures are known.
     {
         double w = 0;
         if (!detail::EnteringHumidityRatio(hr_.SupplyOnDB, hr_.SupplyOnRH, hr_.SupplyOnWB,
@@ -261,9 +306,12 @@ void Driver::run() {
              hr_.ExtractFaceVel, 2))
         return;
 
-    // 13-14. selection or rating
+    // 13-14. selection or rating; the air states as soon as the leaving temperatures are known,
+    // so that one the equations cannot carry is refused before the selection's notices
     if (m_.selection) {
-        SelectHeatPipe(st_, form_, dialogs_);
+        detail::SelectLeavingTemperatures(st_, form_, m_);
+        if (!airStates()) return;
+        detail::SelectSearch(st_, form_, dialogs_);
         if (st_.InputError) {
             form_.clearResults();
             return;
@@ -273,6 +321,7 @@ void Driver::run() {
         if (!put("txtEfficiency", Single(double(hr_.EfficiencyFraction) * 100), 0)) return;
     } else {
         RateHeatPipe(st_, form_);
+        if (!airStates()) return;
     }
 
     // 15. pressure drops
@@ -282,56 +331,33 @@ void Driver::run() {
     hr_.ExtractPressDrop = Single(PressureDrop(finType, hr_.FPI, hr_.NoRows, hr_.ExtractFaceVel));
     if (!put("txtPDHPExtract", hr_.ExtractPressDrop, 0)) return;
 
-    const double p = hr_.BarometricPressure;
-
     // 16. supply air on
-    {
-        double w = 0;
-        const AirState s = OnState(p, hr_.SupplyOnDB, hr_.SupplyOnRH, hr_.SupplyOnWB, m_.wetBulb, w);
-        if (!s.ok) return refuseAir(true);
-        hr_.SupplyOnW = w;
-        if (m_.wetBulb) {
-            hr_.SupplyOnRH = Single(s.rh);
-            form_.setText("txtRHSupplyOn", FormatMask(hr_.SupplyOnRH, 0));
-        } else {
-            hr_.SupplyOnWB = Single(s.wb);
-            form_.setText("txtWBSupplyOn", FormatMask(hr_.SupplyOnWB, 1));
-        }
+    if (m_.wetBulb) {
+        hr_.SupplyOnRH = Single(air_.supplyOn.rh);
+        form_.setText("txtRHSupplyOn", FormatMask(hr_.SupplyOnRH, 0));
+    } else {
+        hr_.SupplyOnWB = Single(air_.supplyOn.wb);
+        form_.setText("txtWBSupplyOn", FormatMask(hr_.SupplyOnWB, 1));
     }
     // 17. supply air off
-    {
-        const AirState s = StateFromW(p, hr_.SupplyOffDB, hr_.SupplyOffW);
-        if (!s.ok || !std::isfinite(hr_.SupplyOffDB)) return refuseAir(true);
-        hr_.SupplyOffRH = Single(s.rh);
-        hr_.SupplyOffWB = Single(s.wb);
-        form_.setText("txtDBSupplyOff", FormatMask(hr_.SupplyOffDB, 1));
-        form_.setText("txtRHSupplyOff", FormatMask(hr_.SupplyOffRH, 0));
-        form_.setText("txtWBSupplyOff", FormatMask(hr_.SupplyOffWB, 1));
-    }
+    hr_.SupplyOffRH = Single(air_.supplyOff.rh);
+    hr_.SupplyOffWB = Single(air_.supplyOff.wb);
+    form_.setText("txtDBSupplyOff", FormatMask(hr_.SupplyOffDB, 1));
+    form_.setText("txtRHSupplyOff", FormatMask(hr_.SupplyOffRH, 0));
+    form_.setText("txtWBSupplyOff", FormatMask(hr_.SupplyOffWB, 1));
     // 18. extract air on
-    {
-        double w = 0;
-        const AirState s =
-            OnState(p, hr_.ExtractOnDB, hr_.ExtractOnRH, hr_.ExtractOnWB, m_.wetBulb, w);
-        if (!s.ok || !(Single(w) > 0)) return refuseAir(false);
-        hr_.ExtractOnW = Single(w);
-        if (m_.wetBulb) {
-            hr_.ExtractOnRH = Single(s.rh);
-            form_.setText("txtRHExtractOn", FormatMask(hr_.ExtractOnRH, 0));
-        } else {
-            hr_.ExtractOnWB = Single(s.wb);
-            form_.setText("txtWBExtractOn", FormatMask(hr_.ExtractOnWB, 1));
-        }
+    if (m_.wetBulb) {
+        hr_.ExtractOnRH = Single(air_.extractOn.rh);
+        form_.setText("txtRHExtractOn", FormatMask(hr_.ExtractOnRH, 0));
+    } else {
+        hr_.ExtractOnWB = Single(air_.extractOn.wb);
+        form_.setText("txtWBExtractOn", FormatMask(hr_.ExtractOnWB, 1));
     }
     // 19. extract air off
-    {
-        const AirState s = StateFromW(p, hr_.ExtractOffDB, hr_.ExtractOffW);
-        if (!s.ok || !std::isfinite(hr_.ExtractOffDB)) return refuseAir(false);
-        hr_.ExtractOffRH = Single(s.rh);
-        hr_.ExtractOffWB = Single(s.wb);
-        form_.setText("txtRHExtractOff", FormatMask(hr_.ExtractOffRH, 0));
-        form_.setText("txtWBExtractOff", FormatMask(hr_.ExtractOffWB, 1));
-    }
+    hr_.ExtractOffRH = Single(air_.extractOff.rh);
+    hr_.ExtractOffWB = Single(air_.extractOff.wb);
+    form_.setText("txtRHExtractOff", FormatMask(hr_.ExtractOffRH, 0));
+    form_.setText("txtWBExtractOff", FormatMask(hr_.ExtractOffWB, 1));
 
     // 20. coil code
     hr_.CoilCode = "12TVKX" + PlainNumber(hr_.FPI) + "." + PlainNumber(hr_.NoRows) + "-" +

@@ -6,7 +6,6 @@
 
 namespace qbk::engine {
 
-using detail::FieldValue;
 using detail::Modes;
 using detail::Single;
 
@@ -23,22 +22,25 @@ constexpr const char* kAirVolumeRange = "Air Volume Out of Range";
 // refusal ends them.
 class Checker {
 public:
-    Checker(EngineState& st, HRForm& form, Dialogs& dialogs, const NumberFormat& fmt)
-        : st_(st), form_(form), dialogs_(dialogs), fmt_(fmt) {}
+    Checker(EngineState& st, HRForm& form, Dialogs& dialogs, detail::FieldReader& reader)
+        : st_(st), form_(form), dialogs_(dialogs), reader_(reader) {}
 
-    double value(std::string_view field) const { return FieldValue(form_, field, fmt_); }
+    double value(std::string_view field) { return reader_.value(field); }
 
     bool refuse(const std::string& message, const char* title, std::string_view focus,
                 bool emptyField = false, MsgIcon icon = MsgIcon::Information) {
         dialogs_.message(message, title, icon);
-        if (emptyField) form_.setText(focus, "");
+        if (emptyField) {
+            form_.setText(focus, "");
+            reader_.forget(focus);
+        }
         form_.setFocus(focus);
         st_.InputError = true;
         return true;
     }
 
     bool notNumeric(std::string_view field, const char* message) {
-        if (IsNumericRegional(form_.text(field), fmt_)) return false;
+        if (reader_.numeric(field)) return false;
         return refuse(message, kNN, field);
     }
 
@@ -85,14 +87,11 @@ public:
         return refuse(message, "", wbField, true, MsgIcon::None);
     }
 
-    const HRForm& form() const { return form_; }
-    EngineState& state() { return st_; }
-
 private:
     EngineState& st_;
     HRForm& form_;
     Dialogs& dialogs_;
-    const NumberFormat& fmt_;
+    detail::FieldReader& reader_;
 };
 
 // Both air-volume boxes of one orientation: numeric, then in range.
@@ -106,7 +105,13 @@ bool AirVolumesBad(Checker& c, std::string_view supply, std::string_view extract
 }  // namespace
 
 void CheckInputs(EngineState& st, HRForm& form, Dialogs& dialogs, const NumberFormat& fmt) {
-    Checker c(st, form, dialogs, fmt);
+    detail::FieldReader reader(form, fmt);
+    detail::CheckInputsWith(st, form, dialogs, reader);
+}
+
+void detail::CheckInputsWith(EngineState& st, HRForm& form, Dialogs& dialogs,
+                             detail::FieldReader& reader) {
+    Checker c(st, form, dialogs, reader);
     const Modes m = detail::ReadModes(form);
     const bool leavingSel = m.leavingAir && m.selection;
     const bool efficiencySel = m.efficiency() && m.selection;

@@ -45,27 +45,31 @@ void SupplyOff(HRCalcState& hr) {
 
 }  // namespace
 
-float HeatPipeEffectiveness(const HRCalcState& hr, float fpi, float rows) {
-    const double x = fpi == 6 ? 0.0048 : 0.0077;
-    const double larger = hr.LargerFaceArea;
-    const double r = larger / hr.SmallerFaceArea;
-    const double area = 2.4 * larger * fpi * rows;
+namespace detail {
+
+EffectivenessModel::EffectivenessModel(const HRCalcState& hr)
+    : larger_(hr.LargerFaceArea), minCapacity_(hr.MinCapacity) {
+    const double r = larger_ / hr.SmallerFaceArea;
     const double c = hr.Fintype == "Louvre" ? 68.0 : 39.0;
     const double hs = c * std::pow(double(hr.SupplyFaceVel), 0.53);
     const double he = c * std::pow(double(hr.ExtractFaceVel), 0.53);
-    const double resistance = hr.ExtractFaceArea < hr.SupplyFaceArea
-                                  ? 1 / hs + r / he + x + x * r
-                                  : 1 / he + r / hs + x + x * r;
-    const double u = 0.8 / resistance;
-    const double ntu = u * area / hr.MinCapacity;
+    // the side with the larger face contributes 1/h, the other r/h
+    const double film = hr.ExtractFaceArea < hr.SupplyFaceArea ? 1 / hs + r / he : 1 / he + r / hs;
+    for (int i = 0; i < 2; ++i) {
+        const double x = i == 0 ? 0.0048 : 0.0077;   // wall and fouling: 6 fins per inch, other
+        u_[i] = 0.8 / (film + x + x * r);
+    }
+}
+
+float EffectivenessModel::operator()(float fpi, float rows) const {
+    const double area = 2.4 * larger_ * fpi * rows;
+    const double ntu = u_[fpi == 6 ? 0 : 1] * area / minCapacity_;
     return Single(ntu / (ntu + 1));
 }
 
-void SelectHeatPipe(EngineState& st, HRForm& form, Dialogs& dialogs) {
+void SelectLeavingTemperatures(EngineState& st, HRForm& form, const Modes& m) {
     HRCalcState& hr = st.HR;
-    const Modes m = detail::ReadModes(form);
     AirEntering(hr, m);
-
     if (m.leavingAir) {
         hr.EfficiencyFraction =
             Single((double(hr.SupplyOffDB) - hr.SupplyOnDB) * hr.SupplyCapacity /
@@ -74,13 +78,16 @@ void SelectHeatPipe(EngineState& st, HRForm& form, Dialogs& dialogs) {
     ExtractOff(hr);
     form.setText("txtDBExtractOff", FormatMask(hr.ExtractOffDB, 1));
     if (m.efficiency()) SupplyOff(hr);
+}
 
+void SelectSearch(EngineState& st, HRForm& form, Dialogs& dialogs) {
+    HRCalcState& hr = st.HR;
+    const EffectivenessModel eps(hr);
     // Fewest rows first, then fewest fins: 1 to 4 rows one at a time, then two at a time.
     hr.NoRows = 1;
     hr.FPI = 6;
     for (;;) {
-        const float eps = HeatPipeEffectiveness(hr, hr.FPI, hr.NoRows);
-        if (eps > hr.EfficiencyFraction || hr.NoRows > 16) break;
+        if (eps(hr.FPI, hr.NoRows) > hr.EfficiencyFraction || hr.NoRows > 16) break;
         hr.FPI += 2;
         if (hr.FPI == 14) {
             hr.FPI = 6;
@@ -107,6 +114,17 @@ void SelectHeatPipe(EngineState& st, HRForm& form, Dialogs& dialogs) {
         }
         st.InputError = true;
     }
+}
+
+}  // namespace detail
+
+float HeatPipeEffectiveness(const HRCalcState& hr, float fpi, float rows) {
+    return detail::EffectivenessModel(hr)(fpi, rows);
+}
+
+void SelectHeatPipe(EngineState& st, HRForm& form, Dialogs& dialogs) {
+    detail::SelectLeavingTemperatures(st, form, detail::ReadModes(form));
+    detail::SelectSearch(st, form, dialogs);
 }
 
 void RateHeatPipe(EngineState& st, HRForm& form) {

@@ -1,8 +1,10 @@
 // Helpers shared by the engine's own files.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/dialogs.h"
 #include "common/numtext.h"
@@ -27,10 +29,32 @@ struct Modes {
 };
 Modes ReadModes(const HRForm& form);
 
-// The value of a field: the number the regional numeric test approved, so that a text like
-// "1,000" (comma grouping) or "2,5" (decimal comma) counts as what the check accepted; a text the
-// test refuses falls back to its leading number.
-double FieldValue(const HRForm& form, std::string_view control, const NumberFormat& fmt);
+// Reads the main window's numeric fields once per calculation. The value of a field is the
+// number the regional numeric test approved, so that a text like "1,000" (comma grouping) or
+// "2,5" (decimal comma) counts as what the check accepted; a text the test refuses falls back to
+// its leading number.
+class FieldReader {
+public:
+    FieldReader(const HRForm& form, const NumberFormat& fmt) : form_(form), fmt_(fmt) {}
+    bool numeric(std::string_view control) { return entry(control).regional.has_value(); }
+    double value(std::string_view control);
+    // Forgets what was read of a field the checks have just rewritten.
+    void forget(std::string_view control);
+
+private:
+    struct Entry {
+        std::string name;
+        std::optional<double> regional;
+        double leading = 0;
+    };
+    Entry& entry(std::string_view control);
+    const HRForm& form_;
+    const NumberFormat& fmt_;
+    std::vector<Entry> entries_;
+};
+
+// CheckInputs reading through the driver's reader.
+void CheckInputsWith(EngineState& st, HRForm& form, Dialogs& dialogs, FieldReader& reader);
 
 inline float Single(double v) { return static_cast<float>(v); }
 
@@ -42,5 +66,23 @@ inline constexpr const char* kCalcRefusedTitle = "Calculation Not Possible";
 // false when the state is outside what the psychrometric equations can carry (no moisture, a
 // non-finite value, vapour pressure at or above the barometric pressure).
 bool EnteringHumidityRatio(float db, float rh, float wb, bool wetBulbInput, float p, double& w);
+
+// The coil model for the face areas, velocities, fin type and capacity rates of one state:
+// the film resistances are worked out once, the effectiveness of each coil then costs a few
+// multiplications.
+class EffectivenessModel {
+public:
+    explicit EffectivenessModel(const HRCalcState& hr);
+    float operator()(float fpi, float rows) const;
+
+private:
+    double larger_, minCapacity_;
+    double u_[2];   // overall coefficient at 6 fins per inch and at any other
+};
+
+// The selection in its two halves: the air entering, the required efficiency and the leaving
+// temperatures (writes txtDBExtractOff); then the search with its two messages.
+void SelectLeavingTemperatures(EngineState& st, HRForm& form, const Modes& m);
+void SelectSearch(EngineState& st, HRForm& form, Dialogs& dialogs);
 
 }  // namespace qbk::engine::detail

@@ -44,27 +44,71 @@ double RelativeHumidity(double mu, double pws, double p) {
     return 100.0 * mu / (1.0 - (1.0 - mu) * pws / (1000.0 * p));
 }
 
-WetBulbSearch WetBulbIterate(double p, double t, double w) {
-    constexpr double kTolerance = 0.0001;
-    const double P = 1000.0 * p;
-    double tw = t;
+namespace {
+
+constexpr double kWetBulbTolerance = 0.0001;
+
+// One search, advanced a step at a time.
+struct WetBulbLane {
+    double t = 0, w = 0, tw = 0, wc = 0, k = 0, dryTerm = 0;
     int n = 0;
-    double wc = w - 0.01;   // at least one step
-    while (std::fabs(wc - w) > kTolerance && n < kWetBulbMaxSteps) {
-        ++n;
-        const double pwsStar = SaturationPressure(tw);
-        const double f = EnhancementFactor(tw);
-        const double wsStar = kMolRatio * f * pwsStar / (P - f * pwsStar);
-        wc = ((2501.0 - 2.381 * tw) * wsStar - (t - tw)) / (2501.0 + 1.805 * t - 4.186 * tw);
-        tw = tw - 0.1 * (wc - w) / w;
+
+    void start(double tIn, double wIn) {
+        t = tIn;
+        w = wIn;
+        tw = t;                 // start at the dry bulb
+        wc = w - 0.01;          // so that at least one step is taken
+        k = 0.1 / w;
+        dryTerm = 2501.0 + 1.805 * t;
+        n = 0;
     }
-    WetBulbSearch r;
-    r.wetBulb = tw;
-    r.steps = n;
-    // A NaN ends the loop as well: only a met tolerance with finite numbers counts, and the search
-    // has no meaning for W <= 0.
-    r.converged = w > 0 && std::fabs(wc - w) <= kTolerance && std::isfinite(tw) && std::isfinite(wc);
-    return r;
+    bool running() const { return std::fabs(wc - w) > kWetBulbTolerance && n < kWetBulbMaxSteps; }
+    // Ws* = 0.62198 f pws* / (P - f pws*) and
+    // Wc = ((2501 - 2.381 t*) Ws* - (t - t*)) / (2501 + 1.805 t - 4.186 t*), as one fraction.
+    void step(double P) {
+        ++n;
+        const double fp = EnhancementFactor(tw) * SaturationPressure(tw);
+        const double dry = P - fp;
+        wc = ((2501.0 - 2.381 * tw) * kMolRatio * fp - (t - tw) * dry) /
+             (dry * (dryTerm - 4.186 * tw));
+        tw -= k * (wc - w);
+    }
+    WetBulbSearch result() const {
+        WetBulbSearch r;
+        r.wetBulb = tw;
+        r.steps = n;
+        // A NaN ends the loop as well: only a met tolerance with finite numbers counts, and the
+        // search has no meaning for W <= 0.
+        r.converged = w > 0 && std::fabs(wc - w) <= kWetBulbTolerance && std::isfinite(tw) &&
+                      std::isfinite(wc);
+        return r;
+    }
+};
+
+}  // namespace
+
+WetBulbSearch WetBulbIterate(double p, double t, double w) {
+    const double P = 1000.0 * p;
+    WetBulbLane lane;
+    lane.start(t, w);
+    while (lane.running()) lane.step(P);
+    return lane.result();
+}
+
+void WetBulbIterateMany(double p, const double* t, const double* w, WetBulbSearch* out, int n) {
+    const double P = 1000.0 * p;
+    WetBulbLane lanes[kWetBulbBatch];
+    n = n < kWetBulbBatch ? n : kWetBulbBatch;
+    for (int i = 0; i < n; ++i) lanes[i].start(t[i], w[i]);
+    for (bool any = true; any;) {
+        any = false;
+        for (int i = 0; i < n; ++i) {
+            if (!lanes[i].running()) continue;
+            lanes[i].step(P);
+            any = true;
+        }
+    }
+    for (int i = 0; i < n; ++i) out[i] = lanes[i].result();
 }
 
 }  // namespace qbk::engine

@@ -31,6 +31,10 @@ struct WetBulbSearch {
 };
 inline constexpr int kWetBulbMaxSteps = 10000;
 WetBulbSearch WetBulbIterate(double p, double t, double w);
+// Up to four independent searches at one pressure, run side by side so that their steps overlap
+// in the processor; each gives exactly what WetBulbIterate gives for it.
+inline constexpr int kWetBulbBatch = 4;
+void WetBulbIterateMany(double p, const double* t, const double* w, WetBulbSearch* out, int n);
 // The thermodynamic wet bulb; when the search does not converge, its last estimate. W > 0.
 inline double WetBulb(double p, double t, double w) { return WetBulbIterate(p, t, w).wetBulb; }
 
