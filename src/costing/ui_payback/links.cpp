@@ -6,6 +6,7 @@
 #include "common/qt/numtext_qt.h"
 #include "common/qt/qtdialogs.h"
 #include "costing/ui_payback/frmBinDataResults.h"
+#include "costing/ui_payback/frmSelectBinData.h"
 #include "costing/ui_payback/frmSummary.h"
 #include "costing/ui_payback/payback_ui.h"
 #include "state/app_state.h"
@@ -57,6 +58,23 @@ payback::PaybackOutcome CalcPayback(payback::CostingForm& costing, engine::HRFor
                                 data.Bins,  AppDialogs(), UserNumberFormat(), host};
     return HRCosting::CalcPayback(ctx);
 }
+
+void SetBinLocation(int position) {
+    FormInstance<frmSelectBinData>::get()->cmbLocation->setCurrentIndex(position);
+}
+
+std::string BinLocationText() {
+    return FormInstance<frmSelectBinData>::get()->cmbLocation->currentText().toStdString();
+}
+
+void ShowBinLocationWindow() {
+    frmSelectBinData* w = FormInstance<frmSelectBinData>::get();
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void PressBinLocationOK() { FormInstance<frmSelectBinData>::get()->cmdOK->click(); }
 
 void ShowSummary(QWidget* parent) {
     FormInstance<frmSummary>::unload();

@@ -37,6 +37,18 @@ const WindowLinks& Links();
 payback::PaybackOutcome CalcPayback(payback::CostingForm& costing, engine::HRForm& mainWindow,
                                     QWidget* costingWindow);
 
+// The bin location window as the costing window drives it (for the costing window's links):
+// set its location list to a position (loads the window hidden if need be, and the location's
+// bins), the selected location's text, show it modeless, press its OK.
+void SetBinLocation(int position);
+std::string BinLocationText();
+void ShowBinLocationWindow();
+void PressBinLocationOK();
+
+// Links these windows to the main window frmHR and gives the main window's Print its summary
+// (SelectionHooks::showSummary). Available when the program is built with the main window.
+void InstallMainWindowLinks();
+
 // Shows the selection summary modally and returns when it closes (the main window's cmdPrint and
 // the costing window's Command1).
 void ShowSummary(QWidget* parent = nullptr);
