@@ -1,6 +1,7 @@
 #include "numtext.h"
 
 #include <cfenv>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,8 +29,11 @@ bool startsWith(std::string_view s, size_t pos, std::string_view what) {
 // Decimal digits of |value| rounded to `sig` significant digits: digits (no leading zeros) and the
 // decimal exponent of the first digit. value must be finite and non-zero.
 void significantDigits(double value, int sig, std::string& digits, int& exp10) {
+    // std::to_chars gives the same correctly rounded digits as printf's %.*e, several times faster.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", sig - 1, std::fabs(value));
+    const auto end = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value),
+                                   std::chars_format::scientific, sig - 1).ptr;
+    *end = '\0';
     // buf: d.ddddde[+-]xx
     digits.clear();
     const char* p = buf;
