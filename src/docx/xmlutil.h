@@ -1,0 +1,48 @@
+// Small helpers over pugixml for WordprocessingML: children kept in the schema's order, node
+// walks in document order, text of a subtree.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+namespace qbk::docx::xml {
+
+using Order = std::initializer_list<const char*>;
+
+// Schema orders of the property elements this layer writes.
+extern const Order kRPr;
+extern const Order kPPr;
+extern const Order kPBdr;
+extern const Order kTblPr;
+extern const Order kTblBorders;
+extern const Order kTrPr;
+extern const Order kTcPr;
+extern const Order kTcBorders;
+extern const Order kSectPr;
+
+// The child `name` of `parent`, inserted at its place in `order` when missing.
+pugi::xml_node Child(pugi::xml_node parent, const char* name, const Order& order);
+// The property child (w:rPr of a run, w:pPr of a paragraph...), made as the first child if missing.
+pugi::xml_node FirstChild(pugi::xml_node parent, const char* name);
+void SetAttr(pugi::xml_node n, const char* name, std::string_view value);
+
+bool Is(pugi::xml_node n, const char* name);
+// Next node in document order inside `root` (descending into children); null at the end.
+pugi::xml_node Next(pugi::xml_node n, pugi::xml_node root);
+// Next node in document order after the whole subtree of `n`; null past `root`.
+pugi::xml_node NextAfter(pugi::xml_node n, pugi::xml_node root);
+bool Contains(pugi::xml_node ancestor, pugi::xml_node n);
+pugi::xml_node Ancestor(pugi::xml_node n, const char* name);
+
+// Text of a run or of any subtree: w:t, tabs "\t", line breaks "\n", page breaks "\f";
+// paragraphs end with "\n" when `paragraphEnds` (not after the last one).
+void AppendText(pugi::xml_node n, std::string& out);
+std::string ParagraphText(pugi::xml_node p);
+
+// A paragraph with nothing to show: only its properties, bookmarks and empty runs.
+bool IsEmptyParagraph(pugi::xml_node p);
+
+}  // namespace qbk::docx::xml

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+#include <unistd.h>
+
+#include "docx_test_util.h"
+
+namespace qbk::docx::test {
+namespace {
+
+std::set<std::string> TechnicalPage() {
+    std::set<std::string> names;
+    for (int c = 1; c <= 5; ++c) {
+        names.insert("Item" + std::to_string(c));
+        names.insert("Mark" + std::to_string(c));
+        for (int f = 1; f <= 29; ++f)
+            if (f != 28) names.insert(std::string(1, static_cast<char>('A' + c - 1)) + std::to_string(f));
+    }
+    return names;
+}
+
+std::set<std::string> Header(bool zovor) {
+    std::set<std::string> names{"Date",         "ContactName",  "Telephone",    "Fax",          "CompanyName",
+                                "AddressLine1", "AddressLine2", "AddressLine3", "AddressLine4", "AddressLine5",
+                                "ProjectRef",   "QuoteNumber",  "DeliveryWeek", "Summary",      "Price"};
+    if (zovor) names.insert({"Name", "Title", "Email", "Mobile"});
+    auto tech = TechnicalPage();
+    names.insert(tech.begin(), tech.end());
+    return names;
+}
+
+struct TemplateCase {
+    const char* file;
+    std::set<std::string> bookmarks;
+};
+
+class Templates : public ::testing::TestWithParam<TemplateCase> {};
+
+TEST_P(Templates, HoldEveryBookmarkOnceAndNoOther) {
+    const auto& c = GetParam();
+    const auto path = ProgramDir() / c.file;
+    ExpectWellFormedParts(path);
+    auto read = ReadDocx(path);
+    EXPECT_EQ(read.mainContentType,
+              "application/vnd.openxmlformats-officedocument.wordprocessingml.template.main+xml");
+    std::set<std::string> seen;
+    for (const auto& b : read.bookmarks) {
+        EXPECT_TRUE(seen.insert(b.name).second) << b.name << " twice in " << c.file;
+        EXPECT_EQ(b.text, "") << b.name << " holds no placeholder a short page would show";
+    }
+    EXPECT_EQ(seen, c.bookmarks);
+    EXPECT_EQ(read.bookmarks.size(), c.bookmarks.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Quotation, Templates,
+                         ::testing::Values(TemplateCase{"quoteVANTAhead.dotx", Header(false)},
+                                           TemplateCase{"quoteVANTAheadZovor.dotx", Header(true)},
+                                           TemplateCase{"QuoteVANTACont.dotx", TechnicalPage()}),
+                         [](const auto& info) {
+                             std::string n = info.param.file;
+                             return n.substr(0, n.find('.'));
+                         });
+
+TEST(TemplateFiles, OpenByTheNamesTheGeneratorsPassAndSaveAsDocuments) {
+    ScratchDir dir;
+    auto head = Document::Add(ProgramDir() / "quoteVANTAhead.dot");   // the template saved as .dotx
+    auto cont = Document::Add(ProgramDir() / "QuoteVANTACont");       // no extension
+    EXPECT_EQ(cont.Bookmarks().Count(), 150u);
+    head.SaveAs(dir / "q.docx");
+    ExpectWellFormedParts(dir / "q.docx");
+    auto read = ReadDocx(dir / "q.docx");
+    EXPECT_EQ(read.mainContentType,
+              "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
+    // Everything but the main part and the content types is kept byte for byte.
+    auto before = Package::ReadFile(ProgramDir() / "quoteVANTAhead.dotx");
+    auto after = Package::ReadFile(dir / "q.docx");
+    for (const auto& name : before.Names())
+        if (name != "word/document.xml" && name != "[Content_Types].xml") EXPECT_EQ(before.Get(name), after.Get(name)) << name;
+    EXPECT_EQ(read.sections.size(), 1u);
+    EXPECT_EQ(read.sections[0].pageWidth, 11906);
+}
+
+TEST(TemplateFiles, MissingOrDamagedFilesAreReported) {
+    ScratchDir dir;
+    try {
+        Document::Add(dir / "quoteNothing.dot");
+        FAIL();
+    } catch (const DocxError& e) {
+        EXPECT_NE(std::string(e.what()).find("quoteNothing.dot"), std::string::npos) << e.what();
+    }
+    {
+        std::ofstream(dir / "broken.dotx") << "not a zip at all";
+    }
+    EXPECT_THROW(Document::Add(dir / "broken.dotx"), DocxError);
+    EXPECT_THROW(Document::FromBytes(MakePackage("<w:p><w:r><w:t>unclosed</w:p>")), DocxError);
+}
+
+TEST(TemplateFiles, AFailedSaveLeavesNothingBehind) {
+    ScratchDir dir;
+    auto doc = Document::Add(ProgramDir() / "QuoteVANTACont");
+    EXPECT_THROW(doc.SaveAs(dir / "no-such-folder" / "q.docx"), DocxError);
+    fs::create_directory(dir / "locked");
+    fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    if (::access((dir / "locked").c_str(), W_OK) != 0) {   // root writes anywhere: nothing to see then
+        EXPECT_THROW(doc.SaveAs(dir / "locked" / "q.docx"), DocxError);
+        EXPECT_TRUE(fs::is_empty(dir / "locked"));
+    }
+    fs::permissions(dir / "locked", fs::perms::owner_all);
+    // An existing file is replaced whole.
+    std::ofstream(dir / "q.docx") << "old";
+    doc.SaveAs(dir / "q.docx");
+    EXPECT_EQ(ReadDocx(dir / "q.docx").bookmarks.size(), 150u);
+    size_t files = 0;
+    for (auto& e : fs::directory_iterator(dir.path())) files += e.is_regular_file();
+    EXPECT_EQ(files, 1u) << "no temporary file stays";
+}
+
+}  // namespace
+}  // namespace qbk::docx::test
