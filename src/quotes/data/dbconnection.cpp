@@ -44,9 +44,8 @@ DbConnection::DbConnection(Catalog catalog, QString operation)
     : DbConnection(catalog, std::move(operation), CurrentDbSettings()) {}
 
 DbConnection::DbConnection(Catalog catalog, QString operation, const DbSettings& settings)
-    : own_(catalog), operation_(std::move(operation)) {
+    : own_(catalog), operation_(std::move(operation)), dialect_(settings.dialect()), sql_(dialect_, catalog) {
     name_ = QStringLiteral("qbk-db-%1").arg(g_connectionCounter.fetchAndAddRelaxed(1));
-    dialect_ = settings.dialect();
     try {
         open(settings);
     } catch (...) {
@@ -126,13 +125,16 @@ void DbConnection::attach(Catalog catalog) {
 }
 
 QString DbConnection::table(Catalog catalog, const QString& t) {
+    if (dialect_ == SqlDialect::SQLite && catalog != own_ && !attached_.count(catalog)) attach(catalog);
+    return sql_.tableName(catalog, t);
+}
+
+QString DialectHelper::tableName(Catalog catalog, const QString& t) const {
     switch (dialect_) {
         case SqlDialect::SQLite:
-            if (catalog == own_) return QStringLiteral("main.") + t;
-            if (!attached_.count(catalog)) attach(catalog);
-            return CatalogSchema(catalog) + '.' + t;
+            return (catalog == own_ ? QStringLiteral("main") : CatalogSchema(catalog)) + u'.' + t;
         case SqlDialect::PostgreSQL:
-            return CatalogSchema(catalog) + '.' + t;
+            return CatalogSchema(catalog) + u'.' + t;
         case SqlDialect::SqlServer:
             if (catalog == own_) return t;
             return CatalogName(catalog) + QStringLiteral("..") + t;
@@ -170,24 +172,24 @@ void DbConnection::commit() {
 
 void DbConnection::rollback() noexcept { db_.rollback(); }
 
-QString DbConnection::crmTextEquals(const QString& column) const {
+QString DialectHelper::crmTextEquals(const QString& column) const {
     if (dialect_ == SqlDialect::SqlServer) return column + QStringLiteral(" = ?");
     return QStringLiteral("UPPER(RTRIM(%1)) = UPPER(RTRIM(?))").arg(column);
 }
 
-QString DbConnection::crmColumnsEqual(const QString& a, const QString& b) const {
+QString DialectHelper::crmColumnsEqual(const QString& a, const QString& b) const {
     if (dialect_ == SqlDialect::SqlServer) return a + QStringLiteral(" = ") + b;
     return QStringLiteral("UPPER(RTRIM(%1)) = UPPER(RTRIM(%2))").arg(a, b);
 }
 
-QString DbConnection::insertReturning(const QString& table, const QString& columns, const QString& marks,
+QString DialectHelper::insertReturning(const QString& table, const QString& columns, const QString& marks,
                                       const QString& keyColumn) const {
     if (dialect_ == SqlDialect::SqlServer)
         return QStringLiteral("INSERT INTO %1 (%2) OUTPUT INSERTED.%4 VALUES (%3)").arg(table, columns, marks, keyColumn);
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4").arg(table, columns, marks, keyColumn);
 }
 
-QString DbConnection::oneRowAfterOffset() const {
+QString DialectHelper::oneRowAfterOffset() const {
     if (dialect_ == SqlDialect::SqlServer) return QStringLiteral(" OFFSET ? ROWS FETCH NEXT 1 ROWS ONLY");
     return QStringLiteral(" LIMIT 1 OFFSET ?");
 }

@@ -17,6 +17,32 @@
 
 namespace qbk {
 
+// The SQL that differs between the dialects: names of tables of every catalog as a connection
+// whose own catalog is `own` reaches them, and a few statement pieces.
+class DialectHelper {
+public:
+    DialectHelper(SqlDialect dialect, Catalog own) : dialect_(dialect), own_(own) {}
+    SqlDialect dialect() const { return dialect_; }
+    // SQL Server: "table" in the own catalog, "Catalog..table" elsewhere; PostgreSQL:
+    // "schema.table"; SQLite: "main.table" or "alias.table" of the attached catalog file.
+    QString tableName(Catalog catalog, const QString& table) const;
+    // Text comparison of a CRM column with a parameter as SQL Server makes it: letter case and
+    // trailing blanks ignored.
+    QString crmTextEquals(const QString& column) const;
+    // The same comparison between two CRM columns (joins).
+    QString crmColumnsEqual(const QString& a, const QString& b) const;
+    // Appended after ORDER BY: keep one row after skipping `?` rows.
+    QString oneRowAfterOffset() const;
+    // An INSERT that gives back the key the database made: `columns` and `marks` as in
+    // "INSERT INTO t (columns) VALUES (marks)".
+    QString insertReturning(const QString& table, const QString& columns, const QString& marks,
+                            const QString& keyColumn) const;
+
+private:
+    SqlDialect dialect_;
+    Catalog own_;
+};
+
 class DbConnection {
 public:
     // Opens a connection whose own catalog is `catalog`; `operation` names what the caller is
@@ -47,18 +73,15 @@ public:
     void commit();
     void rollback() noexcept;
 
-    // Dialect pieces.
-    // Text comparison of a CRM column with a parameter as SQL Server makes it: letter case and
-    // trailing blanks ignored.
-    QString crmTextEquals(const QString& column) const;
-    // The same comparison between two CRM columns (joins).
-    QString crmColumnsEqual(const QString& a, const QString& b) const;
-    // An INSERT that gives back the key the database made: `columns` and `marks` as in
-    // "INSERT INTO t (columns) VALUES (marks)".
+    // Dialect pieces (see DialectHelper).
+    const DialectHelper& sql() const { return sql_; }
+    QString crmTextEquals(const QString& column) const { return sql_.crmTextEquals(column); }
+    QString crmColumnsEqual(const QString& a, const QString& b) const { return sql_.crmColumnsEqual(a, b); }
+    QString oneRowAfterOffset() const { return sql_.oneRowAfterOffset(); }
     QString insertReturning(const QString& table, const QString& columns, const QString& marks,
-                            const QString& keyColumn) const;
-    // Appended after ORDER BY: keep one row after skipping `?` rows.
-    QString oneRowAfterOffset() const;
+                            const QString& keyColumn) const {
+        return sql_.insertReturning(table, columns, marks, keyColumn);
+    }
 
     [[noreturn]] void fail(const QString& driverText) const;
 
@@ -71,6 +94,7 @@ private:
     QString name_;
     QString sqliteFolder_;
     SqlDialect dialect_ = SqlDialect::SQLite;
+    DialectHelper sql_;
     std::set<Catalog> attached_;
     QSqlDatabase db_;
 };

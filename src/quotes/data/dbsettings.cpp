@@ -35,7 +35,8 @@ SqlDialect DbSettings::dialect() const {
 
 QString DbSettings::sqliteFolder() const {
     if (!dataFolder.isEmpty()) return dataFolder;
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    // The user's data folder of the application, whatever name the running executable has.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/QBKVANTA/QBKVANTA");
 }
 
 DbSettings LoadDbSettings(QSettings& s) {

@@ -1,0 +1,89 @@
+// Database settings of the installation and the SQL of each dialect.
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "quotes/data/dbconnection.h"
+#include "quotes/data/dbsecret.h"
+#include "quotes/data/dbsettings.h"
+
+namespace qbk::test {
+namespace {
+
+TEST(DbSettingsTest, ReadFromTheInstallationSettings) {
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("QBKVANTA.ini"));
+    {
+        QSettings s(path, QSettings::IniFormat);
+        s.setValue(QStringLiteral("Database/Driver"), QStringLiteral("odbc"));
+        s.setValue(QStringLiteral("Database/DatabaseServer"), QStringLiteral(" sql01.example "));
+        s.setValue(QStringLiteral("Database/DatabasePort"), 1433);
+        s.setValue(QStringLiteral("Database/DatabaseLogin"), QStringLiteral("vanta"));
+        s.setValue(QStringLiteral("Database/OdbcDriver"), QStringLiteral("ODBC Driver 18 for SQL Server"));
+        s.setValue(QStringLiteral("Database/OdbcOptions"), QStringLiteral("TrustServerCertificate=yes;"));
+    }
+    QSettings s(path, QSettings::IniFormat);
+    const DbSettings d = LoadDbSettings(s);
+    EXPECT_EQ(d.driver, DbDriver::ODBC);
+    EXPECT_EQ(d.dialect(), SqlDialect::SqlServer);
+    EXPECT_EQ(d.server, QStringLiteral("sql01.example"));
+    EXPECT_EQ(d.port, 1433);
+    EXPECT_EQ(d.login, QStringLiteral("vanta"));
+    EXPECT_EQ(d.odbcDriver, QStringLiteral("ODBC Driver 18 for SQL Server"));
+    EXPECT_EQ(d.odbcOptions, QStringLiteral("TrustServerCertificate=yes;"));
+
+    QSettings empty(tmp.filePath(QStringLiteral("none.ini")), QSettings::IniFormat);
+    const DbSettings def = LoadDbSettings(empty);
+    EXPECT_EQ(def.driver, DbDriver::SQLite);
+    EXPECT_TRUE(def.sqliteFolder().startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)));
+    EXPECT_TRUE(def.sqliteFolder().endsWith(QStringLiteral("/QBKVANTA/QBKVANTA")));
+}
+
+TEST(DbSecret, PasswordComesFromTheEnvironmentStore) {
+    EnvDbSecretStore env;
+    qunsetenv("QBKVANTA_DB_PASSWORD");
+    EXPECT_FALSE(env.secret(QStringLiteral("DatabasePassword")).has_value());
+    qputenv("QBKVANTA_DB_PASSWORD", "");
+    EXPECT_EQ(env.secret(QStringLiteral("DatabasePassword")), QString());   // set but empty
+    qunsetenv("QBKVANTA_DB_PASSWORD");
+
+    struct Fixed : DbSecretStore {
+        std::optional<QString> secret(const QString& key) const override {
+            return key == QLatin1String("DatabasePassword") ? std::optional<QString>(QStringLiteral("k")) : std::nullopt;
+        }
+    } keyring;
+    SetAppDbSecretStore(&keyring);
+    EXPECT_EQ(AppDbSecretStore().secret(QStringLiteral("DatabasePassword")), QStringLiteral("k"));
+    SetAppDbSecretStore(nullptr);
+    EXPECT_FALSE(AppDbSecretStore().secret(QStringLiteral("DatabasePassword")).has_value());
+}
+
+TEST(DialectHelperTest, NamesAndPiecesPerDialect) {
+    const DialectHelper mss(SqlDialect::SqlServer, Catalog::QBKORRIN);
+    EXPECT_EQ(mss.tableName(Catalog::QBKQuoteProg, QStringLiteral("quoteord")), QStringLiteral("QBKQuoteProg..quoteord"));
+    EXPECT_EQ(mss.tableName(Catalog::goldmine, QStringLiteral("contact1")), QStringLiteral("goldmine..contact1"));
+    EXPECT_EQ(DialectHelper(SqlDialect::SqlServer, Catalog::QBKVANTA).tableName(Catalog::QBKVANTA, QStringLiteral("Item")),
+              QStringLiteral("Item"));
+    EXPECT_EQ(mss.crmTextEquals(QStringLiteral("ACCOUNTNO")), QStringLiteral("ACCOUNTNO = ?"));
+    EXPECT_EQ(mss.oneRowAfterOffset(), QStringLiteral(" OFFSET ? ROWS FETCH NEXT 1 ROWS ONLY"));
+    EXPECT_EQ(mss.insertReturning(QStringLiteral("CustomerQuote"), QStringLiteral("a, b"), QStringLiteral("?, ?"),
+                                  QStringLiteral("UniqueKey")),
+              QStringLiteral("INSERT INTO CustomerQuote (a, b) OUTPUT INSERTED.UniqueKey VALUES (?, ?)"));
+
+    const DialectHelper pg(SqlDialect::PostgreSQL, Catalog::coildata);
+    EXPECT_EQ(pg.tableName(Catalog::coildata, QStringLiteral("Item")), QStringLiteral("coildata.Item"));
+    EXPECT_EQ(pg.tableName(Catalog::QBKQuoteProg, QStringLiteral("quoteord")), QStringLiteral("qbkquoteprog.quoteord"));
+    EXPECT_EQ(pg.crmTextEquals(QStringLiteral("Contact")), QStringLiteral("UPPER(RTRIM(Contact)) = UPPER(RTRIM(?))"));
+    EXPECT_EQ(pg.insertReturning(QStringLiteral("t"), QStringLiteral("a"), QStringLiteral("?"), QStringLiteral("k")),
+              QStringLiteral("INSERT INTO t (a) VALUES (?) RETURNING k"));
+
+    const DialectHelper lite(SqlDialect::SQLite, Catalog::QBKVANTA);
+    EXPECT_EQ(lite.tableName(Catalog::QBKVANTA, QStringLiteral("Quotation")), QStringLiteral("main.Quotation"));
+    EXPECT_EQ(lite.tableName(Catalog::QBKQuoteProg, QStringLiteral("quoteord")), QStringLiteral("qbkquoteprog.quoteord"));
+    EXPECT_EQ(lite.oneRowAfterOffset(), QStringLiteral(" LIMIT 1 OFFSET ?"));
+}
+
+}  // namespace
+}  // namespace qbk::test
