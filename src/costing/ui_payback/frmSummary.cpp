@@ -57,6 +57,20 @@ summary::MakerBlock MakerFromSettings() {
     return m;
 }
 
+// The system's long time form, as the clock of the desktop shows it: without the time zone that
+// Qt's long format adds.
+QString LongTime(const QLocale& locale, const QTime& time) {
+    const QString format = locale.timeFormat(QLocale::LongFormat);
+    QString out;
+    bool quoted = false;
+    for (QChar ch : format) {
+        if (ch == '\'') quoted = !quoted;
+        if (!quoted && ch == 't') continue;
+        out += ch;
+    }
+    return locale.toString(time, out.trimmed());
+}
+
 bool ShowPrinterDialog(QWidget* parent, QPrinter& printer, bool hasSelection) {
     QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
@@ -139,7 +153,7 @@ summary::SummaryTable frmSummary::BuildFromWindows() {
         main, costing, links.mainModeText ? links.mainModeText() : std::string(),
         costing::Costing().Cost.CostingDone,
         locale.toString(now.date(), QLocale::ShortFormat).toStdString(),
-        locale.toString(now.time(), QLocale::LongFormat).toStdString(), MakerFromSettings(),
+        LongTime(locale, now.time()).toStdString(), MakerFromSettings(),
         UserNumberFormat()});
 }
 

@@ -79,7 +79,11 @@ TEST_F(SummaryWindow, ShowsTheReportAndLeavesTheMainWindowsAirVolumes) {
     EXPECT_TRUE(text.contains(QString::fromUtf8("Ex-Works Price:\t\t5000\t\u00a3")));
     EXPECT_TRUE(text.contains(QString::fromUtf8("QBK Air Caf\u00e9 Ltd")));
     EXPECT_TRUE(text.contains("Tel: +44 1234 567890"));
-    EXPECT_TRUE(text.contains(QLocale::system().toString(QDate(2026, 12, 21), QLocale::ShortFormat)));
+    EXPECT_TRUE(text.contains(QLocale::system().toString(QDate(2026, 12, 21), QLocale::ShortFormat) +
+                              "    "));
+    EXPECT_TRUE(text.contains(QLocale::system().toString(QTime(18, 30, 5), "HH:mm:ss")) ||
+                text.contains("6:30:05"));
+    EXPECT_FALSE(text.contains("UTC"));
     EXPECT_EQ(main.text("txtAirVolSupplyVertical"), "1.96");   // the user's entry stays
     EXPECT_TRUE(main.writes().empty());
     EXPECT_EQ(w->RichTextBox1->font().family(), "Arial");
