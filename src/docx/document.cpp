@@ -120,6 +120,7 @@ struct DocImpl {
     std::map<std::string, pugi::xml_node> starts;   // folded name -> w:bookmarkStart
     std::map<long, pugi::xml_node> ends;            // id -> w:bookmarkEnd
     long nextBookmarkId = 0;
+    long nextDrawingId = 0;   // 0: not counted yet
     bool selectionWhole = false;
 
     // Parts parsed when a change needs them, written back on save.
@@ -502,7 +503,8 @@ struct DocImpl {
     }
 
     // Edge of one cell, and the same edge as the neighbouring cell sees it.
-    void setCellEdge(pugi::xml_node tbl, int r, int c, const char* side, const LineStyle* style, const double* width) {
+    void setCellEdge(const std::vector<pugi::xml_node>& rowsV, int r, int c, const char* side, const LineStyle* style,
+                     const double* width) {
         auto edge = [&](pugi::xml_node tc, const char* s) {
             if (!tc) return;
             auto tcpr = xml::FirstChild(tc, "w:tcPr");
@@ -518,7 +520,9 @@ struct DocImpl {
             if (!e.attribute("w:space")) xml::SetAttr(e, "w:space", "0");
             if (!e.attribute("w:color")) xml::SetAttr(e, "w:color", "auto");
         };
-        auto cellRC = [&](int rr, int cc) { return cellAt(rowAt(tbl, rr), cc); };
+        auto cellRC = [&](int rr, int cc) {
+            return rr >= 1 && rr <= static_cast<int>(rowsV.size()) ? cellAt(rowsV[rr - 1], cc) : pugi::xml_node();
+        };
         edge(cellRC(r, c), side);
         if (std::strcmp(side, "w:top") == 0) edge(cellRC(r - 1, c), "w:bottom");
         else if (std::strcmp(side, "w:bottom") == 0) edge(cellRC(r + 1, c), "w:top");
@@ -983,7 +987,7 @@ void Borders::apply(bool outside, bool inside, LineStyle* style, double* width) 
     auto rowsV = DocImpl::rows(tbl_);
     const int nr = static_cast<int>(rowsV.size());
     auto ncOf = [&](int r) { return static_cast<int>(DocImpl::cells(rowsV[r - 1]).size()); };
-    auto edge = [&](int r, int c, const char* side) { d_->setCellEdge(tbl_, r, c, side, style, width); };
+    auto edge = [&](int r, int c, const char* side) { d_->setCellEdge(rowsV, r, c, side, style, width); };
     auto hasExplicit = [&](int r, int c, const char* side) {
         return static_cast<bool>(
             DocImpl::cellAt(rowsV[r - 1], c).child("w:tcPr").child("w:tcBorders").child(side));
@@ -1587,12 +1591,13 @@ void Document::AppendDocument(const Document& page) {
     }
 
     // Bookmark names and ids the page brings, made unique here.
-    std::set<std::string> taken;
-    for (const auto& [folded, node] : dst->starts) taken.insert(folded);
     std::map<long, long> idMap;
-    long nextDrawing = 1;
-    for (auto n = dst->body.first_child(); n; n = xml::Next(n, dst->body))
-        if (xml::Is(n, "wp:docPr")) nextDrawing = std::max<long>(nextDrawing, n.attribute("id").as_llong() + 1);
+    if (dst->nextDrawingId == 0) {
+        dst->nextDrawingId = 1;
+        for (auto n = dst->body.first_child(); n; n = xml::Next(n, dst->body))
+            if (xml::Is(n, "wp:docPr"))
+                dst->nextDrawingId = std::max<long>(dst->nextDrawingId, n.attribute("id").as_llong() + 1);
+    }
 
     std::set<std::string> usedStyles;
     std::vector<pugi::xml_node> inserted;
@@ -1612,11 +1617,10 @@ void Document::AppendDocument(const Document& page) {
             if (xml::Is(n, "w:bookmarkStart")) {
                 std::string base = n.attribute("w:name").value();
                 std::string name = base;
-                for (int k = 2; taken.count(FoldCase(name)); ++k) {
+                for (int k = 2; dst->starts.count(FoldCase(name)); ++k) {
                     const std::string suffix = "_" + std::to_string(k);
                     name = base.substr(0, std::min(base.size(), 40 - suffix.size())) + suffix;
                 }
-                taken.insert(FoldCase(name));
                 const long id = dst->nextBookmarkId++;
                 idMap[n.attribute("w:id").as_llong()] = id;
                 xml::SetAttr(n, "w:name", name);
@@ -1631,7 +1635,7 @@ void Document::AppendDocument(const Document& page) {
                     dst->ends[it->second] = n;
                 }
             } else if (xml::Is(n, "wp:docPr")) {
-                xml::SetAttr(n, "id", Num(nextDrawing++));
+                xml::SetAttr(n, "id", Num(dst->nextDrawingId++));
             } else if (xml::Is(n, "w:pStyle") || xml::Is(n, "w:rStyle") || xml::Is(n, "w:tblStyle")) {
                 usedStyles.insert(n.attribute("w:val").value());
             }
