@@ -115,6 +115,12 @@ frmSummary::frmSummary() {
                           "Save file as rtf for viewing in word processor software");
     CmdClose = ui::Button(this, "CmdClose", "Close");
 
+    // Enter in the comment box must not press a button.
+    for (QPushButton* b : {cmdAddComment, cmdPrint, Command1, CmdClose}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
     auto* comment = new QHBoxLayout;
     comment->addWidget(txtComment, 1);
     comment->addWidget(cmdAddComment);
