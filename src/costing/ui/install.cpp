@@ -1,0 +1,40 @@
+#include "costing/ui/install.h"
+
+#include "common/qt/formregistry.h"
+#include "costing/ui/frm_hr_costing.h"
+
+#include "costing/ui/links.h"
+
+#if QBK_HAVE_PAYBACK_UI
+#include "costing/ui_payback/frmSelectBinData.h"
+#include "costing/ui_payback/payback_ui.h"
+#endif
+
+namespace qbk::costing {
+
+void InstallPaybackLinks() {
+#if QBK_HAVE_PAYBACK_UI
+    payback_ui::WindowLinks links = payback_ui::Links();
+    links.costingWindow = []() -> payback::CostingForm* { return FormInstance<frmHRCosting>::get(); };
+    payback_ui::SetWindowLinks(std::move(links));
+
+    CostingLinks& l = costing::Links();
+    l.setBinLocation = [](int position) {
+        frmSelectBinData* w = FormInstance<frmSelectBinData>::get();
+        if (w->cmbLocation->currentIndex() == position)
+            w->LoadBinData();
+        else
+            w->cmbLocation->setCurrentIndex(position);   // loads that location's bins
+    };
+    l.binLocationText = [] { return FormInstance<frmSelectBinData>::get()->cmbLocation->currentText().toStdString(); };
+    l.showBinLocationWindow = [] {
+        frmSelectBinData* w = FormInstance<frmSelectBinData>::get();
+        w->show();
+        w->raise();
+    };
+    l.pressBinLocationOK = [] { FormInstance<frmSelectBinData>::get()->cmdOK->click(); };
+    l.showSummary = [] { payback_ui::ShowSummary(FormInstance<frmHRCosting>::get()); };
+#endif
+}
+
+}  // namespace qbk::costing

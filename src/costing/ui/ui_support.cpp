@@ -1,0 +1,67 @@
+#include "costing/ui/ui_support.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "common/qt/qtdialogs.h"
+#include "platform/printing/windowprinter.h"
+
+namespace qbk::costing {
+
+namespace {
+
+class EnterAsBell : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                auto* box = qobject_cast<QLineEdit*>(watched);
+                if (box && !box->isReadOnly()) box->insert(QString(QChar(7)));
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+class SelectAll : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            auto* box = qobject_cast<QLineEdit*>(watched);
+            // After the mouse press that gave the focus, or the click would undo the selection.
+            if (box) QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        }
+        return false;
+    }
+};
+
+ModalRunner g_modal;
+
+}  // namespace
+
+void ReplaceEnterByBell(QLineEdit* box) { box->installEventFilter(new EnterAsBell(box)); }
+void SelectAllOnEntry(QLineEdit* box) { box->installEventFilter(new SelectAll(box)); }
+
+void PrintWindowOrSay(QWidget* window) {
+    if (!window || !AppWindowPrinter().printWindow(*window))
+        AppDialogs().message("The window can't be printed.", "", MsgIcon::None);
+}
+
+void RunModal(QDialog* dialog) {
+    if (g_modal) {
+        g_modal(dialog);
+        return;
+    }
+    dialog->exec();
+}
+void SetModalRunner(ModalRunner runner) { g_modal = std::move(runner); }
+
+}  // namespace qbk::costing

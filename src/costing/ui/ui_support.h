@@ -1,0 +1,30 @@
+// Small pieces the costing windows share: the box behaviours (Enter turned into character 7,
+// whole text selected on entry), printing a window's image, and running a window modally through
+// a seam that tests replace.
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+class QDialog;
+class QLineEdit;
+class QWidget;
+
+namespace qbk::costing {
+
+// Enter (13) typed into the box becomes character 7, which no number contains.
+void ReplaceEnterByBell(QLineEdit* box);
+// Entering the box selects its whole text.
+void SelectAllOnEntry(QLineEdit* box);
+
+// Prints the window's image through the program's printer seam; on failure says
+// "The window can't be printed." and the window stays as it was.
+void PrintWindowOrSay(QWidget* window);
+
+// Shows `dialog` modally and returns when it is hidden again. Tests install a runner that works
+// the dialog and returns, so that no test ever waits on a modal window.
+using ModalRunner = std::function<void(QDialog*)>;
+void RunModal(QDialog* dialog);
+void SetModalRunner(ModalRunner runner);   // empty restores QDialog::exec
+
+}  // namespace qbk::costing
