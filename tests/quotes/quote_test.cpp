@@ -303,7 +303,8 @@ TEST_P(StandaloneDecision, ANullInAQuoteOrderColumnThatMustHoldAValueIsToldAndRu
     EXPECT_EQ(q.uniquekey(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, StandaloneDecision, ::testing::Values(Backend::SQLite, Backend::QPSQL), BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, StandaloneDecision, ::testing::Values(Backend::SQLite, Backend::QPSQL, Backend::QODBC),
+                         BackendName);
 
 TEST(ConnectionString, HasTheKeywordsInOrderAndNeverThePassword) {
     DbSettings s;

@@ -163,6 +163,13 @@ void DbConnection::execOneRow(QSqlQuery& q, std::initializer_list<QVariant> valu
 }
 
 void DbConnection::begin() {
+    if (dialect_ == SqlDialect::SQLite) {
+        // Take the write lock at once: a transaction that reads first and writes later could
+        // meet another writer half-way and fail instead of waiting.
+        QSqlQuery q(db_);
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) fail(DriverText(q.lastError()));
+        return;
+    }
     if (!db_.transaction()) fail(DriverText(db_.lastError()));
 }
 
