@@ -1,0 +1,66 @@
+// The document-opener seam: where a finished quotation document goes. The word processor of the
+// desktop takes the place of the automation server that kept the document open: the document is
+// saved under the user's documents folder with the quotation's name (never over an existing
+// file: "Name (2).docx", "Name (3).docx"...), then opened in the desktop's word processor; when
+// that cannot be done the user is told where it was saved.
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include "common/dialogs.h"
+#include "docx/document.h"
+
+namespace qbk {
+
+class DocumentOpener {
+public:
+    virtual ~DocumentOpener() = default;
+    // Saves and opens the document; every failure is shown to the user. The saved file's path,
+    // or an empty text when nothing could be saved.
+    virtual QString saveAndOpen(const docx::Document& document, const QString& quotationName) = 0;
+};
+
+// How the desktop opens a file with its application (QDesktopServices::openUrl).
+class DesktopServices {
+public:
+    virtual ~DesktopServices() = default;
+    virtual bool openUrl(const QUrl& url) = 0;
+};
+
+class QtDesktopServices : public DesktopServices {
+public:
+    bool openUrl(const QUrl& url) override;
+};
+
+class DesktopDocumentOpener : public DocumentOpener {
+public:
+    // The desktop, the program's message boxes and the user's documents folder.
+    DesktopDocumentOpener();
+    DesktopDocumentOpener(DesktopServices& desktop, Dialogs& dialogs, QString folder);
+    QString saveAndOpen(const docx::Document& document, const QString& quotationName) override;
+
+private:
+    DesktopServices* desktop_;
+    Dialogs* dialogs_;
+    QString folder_;
+};
+
+// The program-wide opener: the desktop's unless a test installed another.
+DocumentOpener& AppDocumentOpener();
+void SetAppDocumentOpener(DocumentOpener* opener);   // nullptr restores the desktop's
+
+// The user's documents folder (the home folder when the desktop names none).
+QString DocumentsFolder();
+
+// The quotation's name as a file name: characters a file name cannot hold or that would lead
+// elsewhere ("/", "\", ":", "*", "?", quotes, "<", ">", "|", control codes) become "-", blanks
+// and dots at the ends go, and the name is kept short; an empty result reads "Quotation".
+QString SafeDocumentName(const QString& quotationName);
+
+// Message texts.
+inline constexpr const char* kDocumentTitle = "Quotation Document";
+QString DocumentNotSavedText(const QString& folder, const QString& reason);
+QString DocumentNotOpenedText(const QString& path);
+
+}  // namespace qbk
