@@ -98,13 +98,13 @@ FourStates WorkOutAirStates(const HRCalcState& hr, bool wetBulbInput) {
         searchFor[searches++] = &a;
     };
     auto on = [&](AirState& a, double db, double rh, double wb, double w) {
-        const double pws = SaturationPressure(db);
         if (!wetBulbInput) {
             a.rh = rh;
             a.ok = true;
             search(a, db, w);   // the wet bulb
             return;
         }
+        const double pws = SaturationPressure(db);
         const double ws = SatHumidityRatio(pws, p, db);
         a.wb = wb;
         a.rh = RelativeHumidity(w / ws, pws, p);

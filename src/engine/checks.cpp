@@ -1,5 +1,4 @@
 // The input checks of a calculation, in their fixed order: the first bad field is reported.
-#include <functional>
 
 #include "engine/engine.h"
 #include "engine/internal.h"
