@@ -9,6 +9,10 @@
 #include "selection/frmhr.h"
 #include "selection/frmsplashhr.h"
 
+#if QBK_HAVE_COSTING_UI
+#include "costing/ui/install.h"
+#endif
+
 int main(int argc, char** argv) {
     const qbk::DisplayCheck display = qbk::CheckDisplay();
     if (!display.ok) {
@@ -19,6 +23,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // Windows are hidden and shown; the program ends only through Exit.
     QApplication::setQuitOnLastWindowClosed(false);
+
+#if QBK_HAVE_COSTING_UI
+    qbk::costing::InstallSelectionHooks();
+#endif
 
     // Stand-alone start: the splash, then the main window.
     qbk::ShowSplash();

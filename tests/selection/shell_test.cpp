@@ -63,6 +63,7 @@ TEST_F(Splash, ClickFinishesAtOnceAndOnlyOnce) {
         SCOPED_TRACE(target);
         ShowSplash();
         frmSplashHR* s = FormInstance<frmSplashHR>::get();
+        s->Timer2->stop();   // ticked by hand
         for (int tick = 0; tick < 10; ++tick) s->Timer2_Timer();
         if (std::string_view(target) == "background")
             QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(4, 4));
