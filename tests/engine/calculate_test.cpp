@@ -295,6 +295,10 @@ TEST_F(Calculate, RefusesWhatTheArithmeticCannotCarry) {
          "The supply air conditions are outside the range", "txtRHSupplyOn"},
         {"-10 degC at 1 %", {}, {{"txtDBSupplyOn", "-10"}, {"txtRHSupplyOn", "1"}},
          "The supply air conditions are outside the range", "txtRHSupplyOn"},
+        // the air on converges, the same air heated to 20 degC does not; refused before the
+        // selection's row notices
+        {"0 degC at 1 % heated to 20", {}, {{"txtRHSupplyOn", "1"}, {"txtDBSupplyOff", "20"}},
+         "The supply air conditions are outside the range", "txtRHSupplyOn"},
         // a wet bulb the checks accept but that leaves no moisture
         {"0 degC, wet bulb -5.85", {"optWB"},
          {{"txtWBSupplyOn", "-5.85"}, {"txtWBExtractOn", "15"}, {"txtPressure", "101.325"}},
