@@ -586,9 +586,10 @@ struct DocImpl {
             auto tr = tbl.append_child("w:tr");
             for (int c = 0; c < colsN; ++c) {
                 auto tc = tr.append_child("w:tc");
+                // No width of its own: the column shares what the columns given a width leave.
                 auto tcw = tc.append_child("w:tcPr").append_child("w:tcW");
-                tcw.append_attribute("w:w") = colW;
-                tcw.append_attribute("w:type") = "dxa";
+                tcw.append_attribute("w:w") = 0;
+                tcw.append_attribute("w:type") = "auto";
                 auto p = tc.append_child("w:p");
                 if (paraProps) {
                     auto ppr = p.append_copy(paraProps);

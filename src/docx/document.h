@@ -231,6 +231,8 @@ public:
     class Row AddRow();
     void SetPreferredWidthType(WidthType type);
     void SetPreferredWidth(double value);   // percent of the available width, or points
+    // The table's borders: outside its edges, inside between its cells (what the borders of all
+    // its rows or all its columns together are).
     class Borders Borders() const;
 
 private:
@@ -244,7 +246,8 @@ class Tables {
 public:
     // Tables.Add: a table of rows x columns in place of the range (a bookmark's range or an
     // insertion point), with single borders and equal columns over the available width, as a new
-    // table starts. A bookmark there stays, at the start of the first cell.
+    // table starts. Columns given no preferred width share what the others leave. A bookmark
+    // there stays, at the start of the first cell.
     Table Add(const Range& at, int rows, int columns);
     int Count() const;
     Table operator()(int index) const;   // 1-based, in document order

@@ -210,3 +210,27 @@ TEST(Tables, OutOfRangeAndBadPlacesAreErrors) {
 
 }  // namespace
 }  // namespace qbk::docx::test
+
+namespace qbk::docx::test {
+namespace {
+
+TEST(Tables, ColumnsWithoutAWidthShareTheRest) {
+    // The contract-review table: four columns in percent, the fifth takes what is left.
+    auto doc = MakeDoc(kSummaryPage);
+    auto t = doc.Tables().Add(doc.Bookmarks()("Summary").Range(), 3, 5);
+    t.SetPreferredWidthType(WidthType::Percent);
+    t.SetPreferredWidth(100);
+    const double widths[] = {15.5, 35, 15.3, 22.7};
+    for (int c = 1; c <= 4; ++c) {
+        t.Column(c).SetPreferredWidthType(WidthType::Percent);
+        t.Column(c).SetPreferredWidth(widths[c - 1]);
+    }
+    auto rt = Reread(doc).tables.at(0);
+    ASSERT_EQ(rt.grid.size(), 5u);
+    EXPECT_NEAR(rt.grid[4], 9638 * 0.115, 1.0);
+    EXPECT_NEAR(std::accumulate(rt.grid.begin(), rt.grid.end(), 0), 9638, 2);
+    EXPECT_EQ(rt.rows[0].cells[4].widthType, "auto");
+}
+
+}  // namespace
+}  // namespace qbk::docx::test
