@@ -389,7 +389,9 @@ void frmHRCosting::cmdcost_Click() {
 
     // 1. The lock.
     if (!cs.CostingUnlocked) {
-        RunModal(FormInstance<frmPassword>::get());
+        frmPassword* password = FormInstance<frmPassword>::get();
+        SetOwnerWindow(password, this);
+        RunModal(password);
         if (!cs.CostingUnlocked) {
             eng.InputError = true;
             return;
@@ -525,8 +527,8 @@ void frmHRCosting::chkEliminators_Click() {
 }
 
 void frmHRCosting::optBinPayback_Click() {
+    // The bin-location window's OK, pressed at once: it would only flash up, so it stays hidden.
     const CostingLinks& l = Links();
-    if (l.showBinLocationWindow) l.showBinLocationWindow();
     if (l.pressBinLocationOK) l.pressBinLocationOK();
     cmdBinData->show();
     txtSelectedBinCountry->show();
@@ -570,6 +572,7 @@ void frmHRCosting::mnuGotoHelp_Click() {
 
 void frmHRCosting::mnuAddInfo_Click() {
     frmPassword* p = FormInstance<frmPassword>::get();
+    SetOwnerWindow(p, this);
     p->show();
     p->raise();
     p->activateWindow();

@@ -4,6 +4,7 @@
 #include "costing/ui/frm_hr_costing.h"
 
 #include "costing/ui/links.h"
+#include "costing/ui/ui_support.h"
 
 #if QBK_HAVE_PAYBACK_UI
 #include "costing/ui_payback/frmSelectBinData.h"
@@ -29,6 +30,7 @@ void InstallPaybackLinks() {
     l.binLocationText = [] { return FormInstance<frmSelectBinData>::get()->cmbLocation->currentText().toStdString(); };
     l.showBinLocationWindow = [] {
         frmSelectBinData* w = FormInstance<frmSelectBinData>::get();
+        SetOwnerWindow(w, FormInstance<frmHRCosting>::isLoaded() ? FormInstance<frmHRCosting>::get() : nullptr);
         w->show();
         w->raise();
     };

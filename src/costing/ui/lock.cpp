@@ -5,7 +5,9 @@
 #include "common/qt/settings.h"
 #include "costing/costing_state.h"
 #include "costing/ui/frm_add_info.h"
+#include "costing/ui/frm_hr_costing.h"
 #include "costing/ui/frm_password.h"
+#include "costing/ui/ui_support.h"
 #include "platform/secretstore/secret_store.h"
 
 namespace qbk::costing {
@@ -63,6 +65,8 @@ void PasswordAccepted() {
     w->hide();
     if (w->lastMatch() == PasswordMatch::First) {
         frmAddInfo* info = FormInstance<frmAddInfo>::get();
+        // Over the costing window when it is open, so that closing it returns there.
+        SetOwnerWindow(info, FormInstance<frmHRCosting>::isLoaded() ? FormInstance<frmHRCosting>::get() : nullptr);
         info->show();
         info->raise();
     }

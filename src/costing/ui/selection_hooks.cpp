@@ -2,8 +2,16 @@
 #include "costing/ui/frm_hr_costing.h"
 #include "costing/ui/frm_password.h"
 #include "costing/ui/install.h"
+#include "costing/ui/links.h"
 #include "costing/ui/lock.h"
+#include "selection/frmaboutkesvar.h"
+#include "selection/frmhr.h"
 #include "selection/hooks.h"
+#include "selection/hrmisc.h"
+
+#if QBK_HAVE_PAYBACK_UI
+#include "costing/ui_payback/payback_ui.h"
+#endif
 
 namespace qbk::costing {
 
@@ -19,7 +27,28 @@ void InstallSelectionHooks() {
         p->activateWindow();
     };
     h.saveRememberedPassword = [] { SaveRememberedPassword(); };
+
+    CostingLinks& l = Links();
+    l.mainWindow = []() -> engine::HRForm* { return FormInstance<frmHR>::get(); };
+    l.disableMainCosting = [] {
+        frmHR* main = FormInstance<frmHR>::get();
+        if (QAction* costing = main->toolbarButton(17)) costing->setEnabled(false);
+        main->cmdCosting->setEnabled(false);
+        main->cmdPrint->setEnabled(false);
+    };
+    l.showHelpContents = [] { ::qbk::HRMisc::ShowHelpContents(); };
+    l.showAbout = [] { ShowAboutWindow(); };
+
     InstallPaybackLinks();
+#if QBK_HAVE_PAYBACK_UI
+    // The payback and summary windows read the main window too; fill in what the program has not.
+    payback_ui::WindowLinks links = payback_ui::Links();
+    if (!links.mainWindow) links.mainWindow = []() -> engine::HRForm* { return FormInstance<frmHR>::get(); };
+    if (!links.mainModeText)
+        links.mainModeText = [] { return FormInstance<frmHR>::get()->statusPanelText(6).toStdString(); };
+    payback_ui::SetWindowLinks(std::move(links));
+    if (!h.showSummary) h.showSummary = [] { payback_ui::ShowSummary(FormInstance<frmHR>::get()); };
+#endif
 }
 
 }  // namespace qbk::costing

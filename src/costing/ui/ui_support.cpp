@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
+#include <QWindow>
 
 #include "common/qt/qtdialogs.h"
 #include "platform/printing/windowprinter.h"
@@ -53,6 +54,19 @@ void SelectAllOnEntry(QLineEdit* box) { box->installEventFilter(new SelectAll(bo
 void PrintWindowOrSay(QWidget* window) {
     if (!window || !AppWindowPrinter().printWindow(*window))
         AppDialogs().message("The window can't be printed.", "", MsgIcon::None);
+}
+
+void SetOwnerWindow(QWidget* window, QWidget* owner) {
+    if (!window) return;
+    window->winId();   // creates the native window
+    QWindow* handle = window->windowHandle();
+    if (!handle) return;
+    QWindow* ownerHandle = nullptr;
+    if (owner) {
+        owner->winId();
+        ownerHandle = owner->windowHandle();
+    }
+    handle->setTransientParent(ownerHandle);
 }
 
 void RunModal(QDialog* dialog) {

@@ -21,6 +21,10 @@ void SelectAllOnEntry(QLineEdit* box);
 // "The window can't be printed." and the window stays as it was.
 void PrintWindowOrSay(QWidget* window);
 
+// Makes `owner` the window that `window` stands over (and returns to when it goes), without
+// changing who owns the widget. A null owner leaves it free-standing.
+void SetOwnerWindow(QWidget* window, QWidget* owner);
+
 // Shows `dialog` modally and returns when it is hidden again. Tests install a runner that works
 // the dialog and returns, so that no test ever waits on a modal window.
 using ModalRunner = std::function<void(QDialog*)>;
