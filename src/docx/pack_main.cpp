@@ -8,6 +8,7 @@
 
 #include "docx/document.h"
 #include "docx/package.h"
+#include "docx/text.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -26,6 +27,23 @@ int main(int argc, char** argv) {
             if (!r) {
                 std::fprintf(stderr, "docx_pack: %s/%s: %s at offset %ld\n", argv[1], name.c_str(), r.description(),
                              static_cast<long>(r.offset));
+                return 1;
+            }
+        }
+        // A part without a content type makes word processors refuse the whole file.
+        pugi::xml_document types;
+        types.load_string(pkg.Get("[Content_Types].xml").c_str());
+        for (const auto& name : pkg.Names()) {
+            if (name == "[Content_Types].xml") continue;
+            bool typed = static_cast<bool>(
+                types.document_element().find_child_by_attribute("Override", "PartName", ("/" + name).c_str()));
+            const auto dot = name.rfind('.');
+            if (!typed && dot != std::string::npos)
+                for (auto d : types.document_element().children("Default"))
+                    if (qbk::docx::FoldCase(d.attribute("Extension").value()) == qbk::docx::FoldCase(name.substr(dot + 1)))
+                        typed = true;
+            if (!typed) {
+                std::fprintf(stderr, "docx_pack: %s/%s has no content type\n", argv[1], name.c_str());
                 return 1;
             }
         }

@@ -111,6 +111,8 @@ Package Package::ReadDirectory(const std::filesystem::path& dir) {
     std::vector<std::string> names;
     for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        if (!file.empty() && (file.front() == '.' || file.back() == '~')) continue;   // editors' leftovers
         if (it->is_regular_file()) names.push_back(fs::relative(it->path(), dir).generic_string());
     }
     if (ec) throw DocxError("The folder " + dir.string() + " cannot be read: " + ec.message());

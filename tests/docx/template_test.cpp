@@ -95,6 +95,11 @@ TEST(TemplateFiles, MissingOrDamagedFilesAreReported) {
     }
     EXPECT_THROW(Document::Add(dir / "broken.dotx"), DocxError);
     EXPECT_THROW(Document::FromBytes(MakePackage("<w:p><w:r><w:t>unclosed</w:p>")), DocxError);
+    // A part named to land outside the folder it is unpacked into is refused.
+    auto pkg = Package::ReadBytes(MakePackage("<w:p/>"), "ok");
+    pkg.Put("../escape.xml", "<x/>");
+    const std::string evil = pkg.WriteBytes();
+    EXPECT_THROW(Package::ReadBytes(evil, "evil"), DocxError);
 }
 
 TEST(TemplateFiles, AFailedSaveLeavesNothingBehind) {
