@@ -55,7 +55,12 @@ INSTANTIATE_TEST_SUITE_P(
                       DefaultsCase{true, false, false, "46", "30", "", "33", "24", "60", ""},
                       DefaultsCase{true, true, false, "46", "", "30", "33", "24", "", "19"},
                       DefaultsCase{true, false, true, "46", "30", "", "", "24", "60", ""},
-                      DefaultsCase{true, true, true, "46", "", "30", "", "24", "", "19"}));
+                      DefaultsCase{true, true, true, "46", "", "30", "", "24", "", "19"}),
+    [](const auto& info) {
+        const DefaultsCase& c = info.param;
+        return std::string(c.cooling ? "Cooling" : "Heating") + (c.wetBulb ? "WB" : "RH") +
+               (c.rating ? "Rating" : "Selection");
+    });
 
 TEST_F(Modes, EfficiencyDefaultIsFiftyFiveAlsoInRating) {
     HRMisc::SetEfficiencyInput();
@@ -117,7 +122,11 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{true, true, Twips(4920, 240), Twips(4920, 3960), Twips(120, 3960), Twips(120, 240),
                    "txtAirVolSupplyHorizontal", "txtFaceVelSupplyHorizontal", "txtAirVolExtractHorizontal",
                    "txtFaceVelExtractHorizontal", Twips(2880, 1440), Twips(2880, 600), Twips(240, 600),
-                   Twips(240, 1440), "imgCoilLeft", "imgCoilRight", 1, 4}));
+                   Twips(240, 1440), "imgCoilLeft", "imgCoilRight", 1, 4}),
+    [](const auto& info) {
+        return std::string(info.param.cooling ? "Cooling" : "Heating") +
+               (info.param.horizontal ? "Horizontal" : "Vertical");
+    });
 
 TEST_F(Modes, CoolingBlacksOutTheExtractHumidityBoxes) {
     win().txtRHExtractOn->setLook(kInputLook);
