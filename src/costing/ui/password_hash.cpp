@@ -1,5 +1,6 @@
 #include "costing/ui/password_hash.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
@@ -7,6 +8,7 @@
 #include <future>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <termios.h>
 #include <unistd.h>
 
@@ -197,6 +199,17 @@ int SetCostingPasswordCommand(const QStringList& args) {
     std::fprintf(stderr, "Costing password %s %s in %s.\n", qPrintable(which), clear ? "removed" : "set",
                  qPrintable(path));
     return 0;
+}
+
+bool IsSetCostingPasswordCommand(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--set-costing-password") return true;
+    return false;
+}
+
+int RunSetCostingPasswordCommand(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    return SetCostingPasswordCommand(QCoreApplication::arguments());
 }
 
 }  // namespace qbk::costing

@@ -49,4 +49,10 @@ PasswordMatch MatchCostingPassword(const QString& entry);   // the program's ins
 // program's arguments (QCoreApplication::arguments()). Returns the process exit code.
 int SetCostingPasswordCommand(const QStringList& args);
 
+// For main(), before anything needs a display: whether the command line asks for the command, and
+// running it (with a console application of its own, so that the installation settings are found
+// next to the program).
+bool IsSetCostingPasswordCommand(int argc, char** argv);
+int RunSetCostingPasswordCommand(int argc, char** argv);
+
 }  // namespace qbk::costing
