@@ -30,6 +30,10 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
+        if (!pkg.Has("_rels/.rels")) {
+            std::fprintf(stderr, "docx_pack: %s has no _rels/.rels\n", argv[1]);
+            return 1;
+        }
         // A part without a content type makes word processors refuse the whole file.
         pugi::xml_document types;
         types.load_string(pkg.Get("[Content_Types].xml").c_str());

@@ -112,7 +112,9 @@ Package Package::ReadDirectory(const std::filesystem::path& dir) {
     for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
         const std::string file = it->path().filename().string();
-        if (!file.empty() && (file.front() == '.' || file.back() == '~')) continue;   // editors' leftovers
+        const bool leftover = file.ends_with("~") || file.ends_with(".swp") || file.ends_with(".bak") ||
+                              file.starts_with(".#") || file == ".DS_Store";
+        if (leftover) continue;   // editors' and desktops' files, not parts
         if (it->is_regular_file()) names.push_back(fs::relative(it->path(), dir).generic_string());
     }
     if (ec) throw DocxError("The folder " + dir.string() + " cannot be read: " + ec.message());

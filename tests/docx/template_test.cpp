@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 
@@ -45,6 +46,10 @@ TEST_P(Templates, HoldEveryBookmarkOnceAndNoOther) {
     auto read = ReadDocx(path);
     EXPECT_EQ(read.mainContentType,
               "application/vnd.openxmlformats-officedocument.wordprocessingml.template.main+xml");
+    for (const char* part : {"[Content_Types].xml", "_rels/.rels", "word/_rels/document.xml.rels", "word/styles.xml",
+                             "word/header1.xml", "word/footer1.xml"})
+        EXPECT_NE(std::find(read.parts.begin(), read.parts.end(), part), read.parts.end()) << part;
+    EXPECT_EQ(read.parts.front(), "[Content_Types].xml");
     std::set<std::string> seen;
     for (const auto& b : read.bookmarks) {
         EXPECT_TRUE(seen.insert(b.name).second) << b.name << " twice in " << c.file;
@@ -77,7 +82,9 @@ TEST(TemplateFiles, OpenByTheNamesTheGeneratorsPassAndSaveAsDocuments) {
     auto before = Package::ReadFile(ProgramDir() / "quoteVANTAhead.dotx");
     auto after = Package::ReadFile(dir / "q.docx");
     for (const auto& name : before.Names())
-        if (name != "word/document.xml" && name != "[Content_Types].xml") EXPECT_EQ(before.Get(name), after.Get(name)) << name;
+        if (name != "word/document.xml" && name != "[Content_Types].xml") {
+            EXPECT_EQ(before.Get(name), after.Get(name)) << name;
+        }
     EXPECT_EQ(read.sections.size(), 1u);
     EXPECT_EQ(read.sections[0].pageWidth, 11906);
 }
