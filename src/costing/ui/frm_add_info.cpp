@@ -37,6 +37,15 @@ QFrame* Rule(QWidget* parent) {
 frmAddInfo::frmAddInfo() {
     setObjectName("frmAddInfo");
     setWindowTitle(" Additional Information");
+    QFont f = font();
+    f.setPointSizeF(9);
+    setFont(f);
+    setStyleSheet(
+        "QGroupBox{font-weight:bold;border:1px solid rgb(160,168,178);border-radius:4px;margin-top:8px;}"
+        "QGroupBox::title{subcontrol-origin:margin;subcontrol-position:top left;left:8px;padding:0px 3px;"
+        "color:rgb(0,0,255);}"
+        "QLineEdit{font-weight:bold;background-color:rgb(0,0,0);color:rgb(255,255,255);"
+        "border:1px solid rgb(122,134,148);border-radius:2px;padding:1px 2px;}");
 
     auto* central = new QWidget(this);
     auto* frame = new QGroupBox("Costings", central);

@@ -33,6 +33,10 @@ namespace {
 
 constexpr const char* kPaybackSection = "PaybackCalc";
 
+// Widths of the right-hand column's labels and boxes, so that its rows line up.
+constexpr int kRightLabelWidth = 190;
+constexpr int kRightBoxWidth = 170;
+
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 engine::HRForm* MainWindow() { return Links().mainWindow ? Links().mainWindow() : nullptr; }
@@ -77,6 +81,16 @@ QComboBox* List(const char* name, QWidget* parent) {
 frmHRCosting::frmHRCosting() {
     setObjectName("frmHRCosting");
     setWindowTitle(" VANTA Costing");
+    QFont f = font();
+    f.setPointSizeF(9);
+    setFont(f);
+    setStyleSheet(
+        "QGroupBox{font-weight:bold;border:1px solid rgb(160,168,178);border-radius:4px;margin-top:8px;}"
+        "QGroupBox::title{subcontrol-origin:margin;subcontrol-position:top left;left:8px;padding:0px 3px;}"
+        "QGroupBox#frameCoilFeatures::title,QGroupBox#frameOptions::title,QGroupBox#framePayback::title"
+        "{color:rgb(0,0,255);}"
+        "QLineEdit{font-weight:bold;border:1px solid rgb(122,134,148);border-radius:2px;padding:1px 2px;}"
+        "QLineEdit[readOnly=\"true\"]{background-color:rgb(0,0,0);color:rgb(255,255,255);}");
     auto* central = new QWidget(this);
 
     // Main Coil Features
@@ -104,7 +118,7 @@ frmHRCosting::frmHRCosting() {
         coilGrid->addWidget(*b.box, row, 1);
         ++row;
     }
-    txtCoilCode->setMinimumWidth(150);
+    coilGrid->setColumnMinimumWidth(1, 230);
 
     // Options
     auto* options = new QGroupBox("Options", central);
@@ -186,7 +200,7 @@ frmHRCosting::frmHRCosting() {
     // Prices
     auto* prices = new QWidget(central);
     auto* priceGrid = new QGridLayout(prices);
-    priceGrid->setContentsMargins(0, 0, 0, 0);
+    priceGrid->setContentsMargins(10, 4, 10, 4);
     txtExWorksPriceSterling = Box("txtExWorksPriceSterling", prices, true);
     priceGrid->addWidget(Label("Ex-Works Price (\u00a3)", prices), 0, 0);
     priceGrid->addWidget(txtExWorksPriceSterling, 0, 1);
@@ -199,6 +213,8 @@ frmHRCosting::frmHRCosting() {
     foreign->addWidget(lblExWorksPriceForeign, 0, 0);
     foreign->addWidget(txtExWorksPriceForeign, 0, 1);
     priceGrid->addWidget(frmExWorksPriceForeign, 1, 0, 1, 2);
+    for (QLabel* l : prices->findChildren<QLabel*>()) l->setMinimumWidth(kRightLabelWidth);
+    for (QLineEdit* b : {txtExWorksPriceSterling, txtExWorksPriceForeign}) b->setFixedWidth(kRightBoxWidth);
 
     // Size/Weight
     auto* sizeWeight = new QGroupBox("Size/Weight", central);
@@ -210,6 +226,8 @@ frmHRCosting::frmHRCosting() {
     sizeGrid->addWidget(txtSize, 0, 1);
     sizeGrid->addWidget(Label("Approximate Weight (kg)", sizeWeight), 1, 0);
     sizeGrid->addWidget(txtWeight, 1, 1);
+    for (QLabel* l : sizeWeight->findChildren<QLabel*>()) l->setMinimumWidth(kRightLabelWidth - 10);
+    for (QLineEdit* b : {txtSize, txtWeight}) b->setFixedWidth(kRightBoxWidth);
 
     // Commands
     cmdcost = new QPushButton("Calculate", central);

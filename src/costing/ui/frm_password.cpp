@@ -24,6 +24,7 @@ frmPassword::frmPassword() {
     txtPassword = new QLineEdit(this);
     txtPassword->setObjectName("txtPassword");
     txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setStyleSheet("QLineEdit{lineedit-password-character:42;}");   // every character as "*"
     ReplaceEnterByBell(txtPassword);
     chkRememberPassword = new QCheckBox("Remember Password", this);
     chkRememberPassword->setObjectName("chkRememberPassword");

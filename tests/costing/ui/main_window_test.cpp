@@ -101,3 +101,35 @@ TEST_F(WithMainWindow, ExitKeepsARememberedPasswordOfEarlierRuns) {
 
 }  // namespace
 }  // namespace qbk::costing::test
+
+#include <QDir>
+
+namespace qbk::costing::test {
+namespace {
+
+// Renders the costing windows after a costing to PNG files in the build folder, for a look.
+TEST_F(WithMainWindow, Screenshots) {
+    hr->frmHR_cmdCosting_Click();
+    frmHRCosting* w = FormInstance<frmHRCosting>::get();
+    w->setText("cmbCountry", "Korea");
+    w->txtEnergyCost->setText("95");
+    w->setText("cmbDrainpanType", "Sloping Drainpan");
+    onPasswordWindow = [](frmPassword* p) {
+        p->txtPassword->setText("abcd1234");
+        p->cmdOK->click();
+    };
+    w->cmdcost_Click();
+    QDir().mkpath(QBK_SCREENSHOT_DIR);
+    QCoreApplication::processEvents();
+    const QDir dir(QBK_SCREENSHOT_DIR);
+    EXPECT_TRUE(w->grab().save(dir.filePath("frmHRCosting.png")));
+    EXPECT_TRUE(FormInstance<frmAddInfo>::get()->grab().save(dir.filePath("frmAddInfo.png")));
+    frmPassword* p = FormInstance<frmPassword>::get();
+    p->txtPassword->setText("abcd");
+    p->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(p->grab().save(dir.filePath("frmPassword.png")));
+}
+
+}  // namespace
+}  // namespace qbk::costing::test
