@@ -130,3 +130,46 @@ TEST(Append, ADocumentCannotBeAppendedToItself) {
 
 }  // namespace
 }  // namespace qbk::docx::test
+
+namespace qbk::docx::test {
+namespace {
+
+TEST(Append, APageWithSectionBreaksBringsItsHeaderAlong) {
+    // The heater-battery page: continuous breaks of its own, one naming the page's header.
+    auto bytes = MakePackage(
+        "<w:p><w:pPr><w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId9\"/><w:type w:val=\"continuous\"/>"
+        "<w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr></w:pPr><w:r><w:t>Electric Heater Batteries</w:t></w:r></w:p>"
+        "<w:p><w:r><w:t>table here</w:t></w:r></w:p>",
+        true,
+        "<Relationship Id=\"rId9\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/header\" "
+        "Target=\"header1.xml\"/>");
+    auto pkg = Package::ReadBytes(bytes, "heater");
+    pkg.Put("word/header1.xml", std::string("<w:hdr xmlns:w=\"") + kW + "\"><w:p><w:r><w:t>HB</w:t></w:r></w:p></w:hdr>");
+    auto types = pkg.Get("[Content_Types].xml");
+    types.insert(types.find("</Types>"),
+                 "<Override PartName=\"/word/header1.xml\" "
+                 "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.header+xml\"/>");
+    pkg.Put("[Content_Types].xml", types);
+    auto page = Document::FromBytes(pkg.WriteBytes(), "heater");
+
+    auto main = Package::ReadBytes(MakePackage("<w:p><w:r><w:t>Quotation</w:t></w:r></w:p>"), "main");
+    main.Put("word/header1.xml", std::string("<w:hdr xmlns:w=\"") + kW + "\"><w:p><w:r><w:t>QBK</w:t></w:r></w:p></w:hdr>");
+    auto doc = Document::FromBytes(main.WriteBytes(), "main");
+    doc.AppendDocument(page);
+
+    ScratchDir dir;
+    doc.SaveAs(dir / "q.docx");
+    ExpectWellFormedParts(dir / "q.docx");
+    auto saved = Package::ReadFile(dir / "q.docx");
+    EXPECT_NE(saved.Get("word/header1.xml").find("QBK"), std::string::npos) << "the document's own header stays";
+    ASSERT_TRUE(saved.Has("word/header1_2.xml"));
+    EXPECT_NE(saved.Get("word/header1_2.xml").find("HB"), std::string::npos);
+    EXPECT_NE(saved.Get("[Content_Types].xml").find("/word/header1_2.xml"), std::string::npos);
+    auto read = ReadDocx(dir / "q.docx");
+    ASSERT_EQ(read.sections.size(), 2u);
+    EXPECT_EQ(read.sections[0].type, "continuous");
+    EXPECT_EQ(read.paragraphs.back().text, "table here");
+}
+
+}  // namespace
+}  // namespace qbk::docx::test
