@@ -33,9 +33,10 @@ TEST_F(Screenshot, MainWindowAfterCalculation) {
     HRMisc::UpdateStatusBar();
     win().cmdCalculate->click();
     save("frmHR-heating-horizontal-rating.png");
-    HRMisc::SetSupplyCooling();
     win().selectOption("optWB");
     HRMisc::SetSelectionMode();
+    HRMisc::SetSupplyCooling();
+    HRMisc::UpdateStatusBar();
     win().cmdCalculate->click();
     save("frmHR-cooling-horizontal-wb.png");
 }
