@@ -449,3 +449,31 @@ TEST_F(Shell, StatusBarShowsTimeAndDate) {
 
 }  // namespace
 }  // namespace qbk::test
+
+namespace qbk::test {
+namespace {
+
+// The window system's activations reach the main window through its event filter.
+TEST_F(Shell, WindowSystemActivationsAreTracked) {
+    int unloads = 0;
+    Hooks().unloadCostingWindow = [&] { ++unloads; };
+    win().show();
+    QCoreApplication::processEvents();
+    win().cmdCalculate->click();
+    ASSERT_TRUE(win().costingEnabled());
+    const int before = unloads;
+
+    QWidget costing;
+    costing.setObjectName("frmHRCosting");
+    costing.show();
+    costing.activateWindow();
+    QTRY_VERIFY(costing.isActiveWindow());
+    EXPECT_TRUE(win().costingEnabled());
+    win().activateWindow();
+    QTRY_VERIFY(win().isActiveWindow());
+    EXPECT_FALSE(win().costingEnabled());
+    EXPECT_EQ(unloads, before + 1);
+}
+
+}  // namespace
+}  // namespace qbk::test
