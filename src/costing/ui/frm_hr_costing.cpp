@@ -408,6 +408,7 @@ void frmHRCosting::cmdcost_Click() {
     // 1. The lock.
     if (!cs.CostingUnlocked) {
         frmPassword* password = FormInstance<frmPassword>::get();
+        password->hide();   // open without blocking from a menu: it comes back modal
         SetOwnerWindow(password, this);
         RunModal(password);
         if (!cs.CostingUnlocked) {
