@@ -211,6 +211,10 @@ struct DocImpl {
         if (e == ends.end()) throw DocxError("The bookmark \"" + std::string(name) + "\" has no end.");
         Marks m{it->second, e->second};
         normalize(m);
+        // A damaged file may end a bookmark before it starts: nothing between them may be touched.
+        pugi::xml_node n = m.start;
+        while (n && n != m.end) n = xml::Next(n, body);
+        if (!n) throw DocxError("The bookmark \"" + std::string(name) + "\" ends before it starts.");
         return m;
     }
 

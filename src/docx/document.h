@@ -79,7 +79,8 @@ public:
     // Box around the text of each of the range's paragraphs (Range.Paragraphs.Borders).
     void SetParagraphOutsideLineStyle(LineStyle style);
 
-    // Range.Collapse: only an insertion point results; the end of the range.
+    // Range.Collapse to the end: an insertion point at the end of the range's last paragraph (for
+    // the story, the end of the document).
     Range& CollapseEnd();
     bool IsCollapsed() const;
 

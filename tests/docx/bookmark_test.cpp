@@ -116,6 +116,14 @@ TEST(Bookmarks, NamesMatchWithoutCaseAndMissingOnesAreReported) {
     }
 }
 
+TEST(Bookmarks, ADamagedBookmarkIsRefusedAndTouchesNothing) {
+    auto doc = MakeDoc("<w:p><w:bookmarkEnd w:id=\"4\"/><w:r><w:t>keep</w:t></w:r>"
+                       "<w:bookmarkStart w:id=\"4\" w:name=\"Back\"/><w:r><w:t>this</w:t></w:r></w:p>");
+    EXPECT_THROW(doc.Bookmarks()("Back").Range().SetText("x"), DocxError);
+    EXPECT_THROW(doc.Bookmarks()("Back").Range().SetBold(true), DocxError);
+    EXPECT_EQ(Reread(doc).paragraphs.at(0).text, "keepthis");
+}
+
 TEST(Bookmarks, SpanningParagraphsJoinsThemAndKeepsOtherBookmarks) {
     auto doc = MakeDoc(
         "<w:p><w:r><w:t>A</w:t></w:r><w:bookmarkStart w:id=\"0\" w:name=\"Notes\"/><w:r><w:t>first</w:t></w:r>"
