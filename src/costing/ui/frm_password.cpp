@@ -1,5 +1,6 @@
 #include "costing/ui/frm_password.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -64,7 +65,9 @@ frmPassword::frmPassword() {
 }
 
 void frmPassword::cmdOK_Click() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);   // the slow hash takes a moment
     lastMatch_ = MatchCostingPassword(txtPassword->text());
+    QApplication::restoreOverrideCursor();
     switch (lastMatch_) {
         case PasswordMatch::First:
         case PasswordMatch::Second:
