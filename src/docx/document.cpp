@@ -1703,4 +1703,8 @@ std::string Document::SaveToBytes() const {
 
 void Document::SaveAs(const std::filesystem::path& path) const { WriteFileAtomically(path, SaveToBytes()); }
 
+void Document::SaveAsNew(const std::filesystem::path& path) const {
+    WriteFileAtomically(path, SaveToBytes(), Existing::Keep);
+}
+
 }  // namespace qbk::docx

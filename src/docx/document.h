@@ -41,6 +41,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Saving without replacing met a file of that name.
+class FileExistsError : public DocxError {
+public:
+    using DocxError::DocxError;
+};
+
 enum class LineStyle { None, Single };
 enum class ParagraphAlignment { Left, Center, Right, Justify };
 enum class CellVerticalAlignment { Top, Center, Bottom };
@@ -336,6 +342,8 @@ public:
     // layer did not change is kept as it was. Written to a temporary file beside the target and
     // renamed over it, so a failure leaves no half-written file.
     void SaveAs(const std::filesystem::path& path) const;
+    // The same, but never over an existing file: FileExistsError then, and nothing is written.
+    void SaveAsNew(const std::filesystem::path& path) const;
     std::string SaveToBytes() const;
 
     // The main part's XML as it stands (tests and tools).

@@ -196,7 +196,7 @@ std::string Package::WriteBytes() const {
 
 void Package::WriteFile(const std::filesystem::path& path) const { WriteFileAtomically(path, WriteBytes()); }
 
-void WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes) {
+void WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes, Existing existing) {
     std::filesystem::path dir = path.parent_path();
     if (dir.empty()) dir = ".";
     std::string tmpl = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
@@ -228,9 +228,35 @@ void WriteFileAtomically(const std::filesystem::path& path, const std::string& b
         ::unlink(name.data());
         throw DocxError("The document " + path.string() + " cannot be saved: " + std::strerror(err));
     }
+    if (existing == Existing::Keep) {
+        // A hard link appears whole and only where no file is: the complete file or nothing.
+        if (::link(name.data(), path.c_str()) == 0) {
+            ::unlink(name.data());
+            return;
+        }
+        const int err = errno;
+        if (err == EEXIST) {
+            ::unlink(name.data());
+            throw FileExistsError("The file " + path.string() + " exists already.");
+        }
+        if (err != EPERM && err != EOPNOTSUPP && err != ENOTSUP && err != EXDEV && err != EMLINK) {
+            ::unlink(name.data());
+            throw DocxError("The document " + path.string() + " cannot be saved: " + std::strerror(err));
+        }
+        // A file system without hard links: take the name first, then put the file in its place.
+        const int keep = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (keep < 0) {
+            const int e = errno;
+            ::unlink(name.data());
+            if (e == EEXIST) throw FileExistsError("The file " + path.string() + " exists already.");
+            throw DocxError("The document " + path.string() + " cannot be saved: " + std::strerror(e));
+        }
+        ::close(keep);
+    }
     if (std::rename(name.data(), path.c_str()) != 0) {
         int err = errno;
         ::unlink(name.data());
+        if (existing == Existing::Keep) ::unlink(path.c_str());   // the name we took, still empty
         throw DocxError("The document " + path.string() + " cannot be saved: " + std::strerror(err));
     }
 }

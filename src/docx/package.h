@@ -33,9 +33,12 @@ private:
 
 // Part names: "/word/document.xml" <-> "word/document.xml"; resolving a relationship target
 // against the folder of its source part; the relationships part of a part.
-// Writes `bytes` to `path` through a temporary file in the same folder, renamed over the target
-// when complete: a failure leaves the target as it was and no stray file.
-void WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes);
+// Writes `bytes` to `path` through a temporary file in the same folder that takes the target's
+// place only when complete: a failure leaves the target as it was and no stray file. With
+// Existing::Keep an existing file is never replaced: FileExistsError, and nothing is written.
+enum class Existing { Replace, Keep };
+void WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes,
+                         Existing existing = Existing::Replace);
 
 std::string ResolvePartName(std::string_view sourcePart, std::string_view target);
 std::string RelsPartOf(std::string_view part);

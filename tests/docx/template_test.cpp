@@ -131,3 +131,25 @@ TEST(TemplateFiles, AFailedSaveLeavesNothingBehind) {
 
 }  // namespace
 }  // namespace qbk::docx::test
+
+namespace qbk::docx::test {
+namespace {
+
+TEST(TemplateFiles, SavingAsNewNeverReplacesAFile) {
+    ScratchDir dir;
+    auto doc = Document::Add(ProgramDir() / "QuoteVANTACont");
+    doc.SaveAsNew(dir / "q.docx");
+    EXPECT_EQ(ReadDocx(dir / "q.docx").bookmarks.size(), 150u);
+    std::ofstream(dir / "mine.docx") << "the user's";
+    EXPECT_THROW(doc.SaveAsNew(dir / "mine.docx"), FileExistsError);
+    std::ifstream in(dir / "mine.docx");
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "the user's");
+    EXPECT_THROW(doc.SaveAsNew(dir / "q.docx"), FileExistsError);
+    size_t files = 0;
+    for (auto& e : fs::directory_iterator(dir.path())) files += e.is_regular_file();
+    EXPECT_EQ(files, 2u) << "no temporary file stays";
+}
+
+}  // namespace
+}  // namespace qbk::docx::test

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include "common/qt/qtdialogs.h"
+#include "docx/package.h"
 
 namespace qbk {
 
@@ -76,27 +77,28 @@ QString DesktopDocumentOpener::saveAndOpen(const docx::Document& document, const
 
     if (!QDir().mkpath(folder)) return refuse(QStringLiteral("The folder cannot be made."));
     const QString base = SafeDocumentName(quotationName);
-    // The name is taken by creating the file, so that no other program's file of that name, and no
-    // earlier quotation, is ever written over.
-    QString path;
-    for (int n = 1; n <= kMaxCopies; ++n) {
-        const QString name = n == 1 ? base + ".docx" : QStringLiteral("%1 (%2).docx").arg(base).arg(n);
-        const QString candidate = QDir(folder).filePath(name);
-        QFile f(candidate);
-        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            f.close();
-            path = candidate;
-            break;
-        }
-        if (!QFileInfo::exists(candidate)) return refuse(f.errorString());
-    }
-    if (path.isEmpty()) return refuse(QStringLiteral("Every name for it is taken."));
+    std::string bytes;
     try {
-        document.SaveAs(QFile::encodeName(path).toStdString());
+        bytes = document.SaveToBytes();
     } catch (const std::exception& e) {
-        QFile::remove(path);
         return refuse(QString::fromUtf8(e.what()));
     }
+    // The file appears whole and only under a name no file has: no earlier quotation and no file of
+    // another program is ever written over.
+    QString path;
+    for (int n = 1; n <= kMaxCopies && path.isEmpty(); ++n) {
+        const QString name = n == 1 ? base + ".docx" : QStringLiteral("%1 (%2).docx").arg(base).arg(n);
+        const QString candidate = QDir(folder).filePath(name);
+        try {
+            docx::WriteFileAtomically(QFile::encodeName(candidate).toStdString(), bytes, docx::Existing::Keep);
+            path = candidate;
+        } catch (const docx::FileExistsError&) {
+            continue;
+        } catch (const std::exception& e) {
+            return refuse(QString::fromUtf8(e.what()));
+        }
+    }
+    if (path.isEmpty()) return refuse(QStringLiteral("Every name for it is taken."));
     if (!desktop.openUrl(QUrl::fromLocalFile(path)))
         dialogs.message(DocumentNotOpenedText(path).toStdString(), kDocumentTitle, MsgIcon::Information);
     return path;
