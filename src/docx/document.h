@@ -15,6 +15,22 @@
 //   doc.AppendDocument(page);            // the cut, close and paste of a continuation page
 //   doc.SaveAs(path);                    // always a .docx, written whole or not at all
 //
+// How the word processor's calls map here:
+//   Documents.Add(template)                   Document::Add(path)
+//   Bookmarks(name).Range.Text = t            Bookmarks()(name).Range().SetText(t)
+//   ....Range.Font.Size / .Bold / .Color      Range::SetFontSize / SetBold / SetFontColor
+//   ....Range.ParagraphFormat.Alignment       Range::SetAlignment
+//   ....Range.Paragraphs.Borders.Outside...   Range::SetParagraphOutsideLineStyle
+//   Tables.Add(range, rows, columns)          Tables().Add(range, rows, columns)
+//   Table/Row/Column/Cell .Borders            ...Borders().SetOutsideLineStyle and friends
+//   Rows.Add                                  Table::AddRow
+//   Paragraphs(1).PageBreakBefore = True      Paragraph(1).SetPageBreakBefore(true)
+//   Selection.WholeStory/Collapse/InsertBreak Selection().WholeStory / CollapseEnd / InsertBreak
+//   Bookmarks.Add(name, Selection.Range)      Bookmarks().Add(name, Selection().Range())
+//   PageSetup.Orientation/PaperSize/Margins   PageSetup().SetOrientation / SetPaperSize / Set...Margin
+//   select all, cut, Close(no save), paste    AppendDocument(page); the page object is then dropped
+//   Visible = True, Activate                  the document opener (platform/docopener) saves and shows it
+//
 // Text is written as given (UTF-8): XML-escaped, tabs and line breaks become the format's own, and
 // characters XML cannot hold (the code 7 the numeric boxes insert, other control codes, broken
 // UTF-8) are dropped or replaced. Every failure (a missing file or bookmark, a damaged package, a

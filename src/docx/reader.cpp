@@ -24,6 +24,7 @@ bool OnOff(pugi::xml_node e) {
 struct Walker {
     ReadDocument& out;
     std::map<long, std::size_t> open;   // bookmark id -> index in out.bookmarks
+    std::set<long> formatted;           // bookmarks whose first run has been seen
 
     void addText(const std::string& s) {
         for (auto& [id, idx] : open) out.bookmarks[idx].text += s;
@@ -42,10 +43,33 @@ struct Walker {
             open.erase(n.attribute("w:id").as_int());
             return;
         }
+        if (std::strcmp(name, "w:r") == 0) {
+            for (auto& [id, idx] : open)
+                if (formatted.insert(id).second) {
+                    out.bookmarks[idx].bold = OnOff(n.child("w:rPr").child("w:b"));
+                    out.bookmarks[idx].fontSize = n.child("w:rPr").child("w:sz").attribute("w:val").as_double() / 2.0;
+                }
+        }
         if (std::strcmp(name, "w:p") == 0) {
             ReadParagraph p;
             p.text = xml::ParagraphText(n);
             auto ppr = n.child("w:pPr");
+            {
+                bool any = false, all = true;
+                pugi::xml_node first;
+                for (auto r = n.first_child(); r; r = xml::Next(r, n)) {
+                    if (!xml::Is(r, "w:r")) continue;
+                    std::string t;
+                    xml::AppendText(r, t);
+                    if (t.empty()) continue;
+                    if (!first) first = r.child("w:rPr");
+                    any = true;
+                    if (!OnOff(r.child("w:rPr").child("w:b"))) all = false;
+                }
+                p.bold = any && all;
+                if (!any) first = ppr.child("w:rPr");
+                p.fontSize = first.child("w:sz").attribute("w:val").as_double() / 2.0;
+            }
             p.pageBreakBefore = OnOff(ppr.child("w:pageBreakBefore"));
             p.inTable = tableDepth > 0;
             p.alignment = ppr.child("w:jc").attribute("w:val").value();
@@ -179,7 +203,7 @@ ReadDocument ReadPackage(const Package& pkg) {
     const std::string& data = pkg.Get(mainPart);
     auto res = doc.load_buffer(data.data(), data.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
     if (!res) throw DocxError("The document's main part is not well-formed: " + std::string(res.description()));
-    Walker w{out, {}};
+    Walker w{out, {}, {}};
     for (auto c : doc.document_element().child("w:body").children()) w.visit(c, 0);
     return out;
 }

@@ -43,6 +43,8 @@ struct ReadTable {
 
 struct ReadParagraph {
     std::string text;
+    bool bold = false;            // every run with text bold
+    double fontSize = 0;          // points, of the first run with text (else the mark); 0 when not set directly
     bool pageBreakBefore = false;
     bool inTable = false;
     bool endsSection = false;
@@ -60,6 +62,8 @@ struct ReadBookmark {
     std::string name;
     long id = 0;
     std::string text;
+    bool bold = false;            // of its first run (the run holding its text)
+    double fontSize = 0;          // points, of its first run; 0 when not set directly
 };
 
 struct ReadDocument {

@@ -83,7 +83,11 @@ TEST(Bookmarks, FontSizeAndBoldBeforeTextCarryToTheText) {
     ASSERT_TRUE(run);
     EXPECT_STREQ(run.child("w:rPr").child("w:sz").attribute("w:val").value(), "17");
     EXPECT_TRUE(run.child("w:rPr").child("w:b"));
-    EXPECT_EQ(Reread(doc).bookmark("ItemNumber")->text, "Item : 7");
+    auto read = Reread(doc);
+    EXPECT_EQ(read.bookmark("ItemNumber")->text, "Item : 7");
+    EXPECT_TRUE(read.bookmark("ItemNumber")->bold);
+    EXPECT_DOUBLE_EQ(read.bookmark("ItemNumber")->fontSize, 8.5);
+    EXPECT_TRUE(read.paragraphs.at(0).bold);
     EXPECT_EQ(xml.select_nodes("//w:r").size(), 1u) << "the held formatting is one run, not an extra one";
 }
 
