@@ -57,6 +57,16 @@ TEST_F(X11Probe, NearMissesAreNotFound) {
     EXPECT_TRUE(probe.windowExists("Goldmine 6.5"));
 }
 
+TEST_F(X11Probe, LooksInQuickSuccessionAllSeeTheWindow) {
+    // The start-up decision looks twice at once; a server that has just seen a connection close
+    // must not make the second look miss.
+    makeWindows({QStringLiteral("mapped:") + QString::fromLatin1(kTitle)});
+    X11WindowProbe probe;
+    int found = 0;
+    for (int k = 0; k < 300; ++k) found += probe.windowExists(kTitle) ? 1 : 0;
+    EXPECT_EQ(found, 300);
+}
+
 TEST(X11ProbeNoDisplay, ADisplayThatDoesNotExistIsNotFound) {
     X11WindowProbe probe(":987");
     EXPECT_FALSE(probe.windowExists(kTitle));

@@ -2,7 +2,9 @@
 
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -59,12 +61,24 @@ bool TitleOf(xcb_get_property_reply_t* r, xcb_atom_t utf8, std::string& out, boo
     return true;
 }
 
+// An X server refuses a connection now and then when another one has just closed (the second
+// look right after the first one does exactly that); a short wait and a new try gets through.
+xcb_connection_t* ConnectWithRetry(const std::string& display) {
+    for (int attempt = 0;; ++attempt) {
+        xcb_connection_t* c = xcb_connect(display.empty() ? nullptr : display.c_str(), nullptr);
+        if (c && !xcb_connection_has_error(c)) return c;
+        if (c) xcb_disconnect(c);
+        if (attempt == 3) return nullptr;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 << (2 * attempt)));
+    }
+}
+
 }  // namespace
 
 bool X11WindowProbe::windowExists(const std::string& title) {
     Connection conn;
-    conn.c = xcb_connect(display_.empty() ? nullptr : display_.c_str(), nullptr);
-    if (!conn.c || xcb_connection_has_error(conn.c)) return false;
+    conn.c = ConnectWithRetry(display_);
+    if (!conn.c) return false;
     xcb_connection_t* c = conn.c;
 
     const xcb_atom_t netWmName = InternAtom(c, "_NET_WM_NAME");

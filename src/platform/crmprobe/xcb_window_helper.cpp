@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -31,8 +32,13 @@ xcb_window_t Make(xcb_connection_t* c, xcb_screen_t* s, xcb_window_t parent) {
 
 int main(int argc, char** argv) {
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(c)) {
-        std::fprintf(stderr, "no display\n");
+    for (int attempt = 0; attempt < 5 && xcb_connection_has_error(c); ++attempt) {
+        xcb_disconnect(c);
+        usleep(10000);
+        c = xcb_connect(nullptr, nullptr);
+    }
+    if (const int e = xcb_connection_has_error(c)) {
+        std::fprintf(stderr, "no display (xcb error %d)\n", e);
         return 2;
     }
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
