@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include <unistd.h>
@@ -20,6 +21,11 @@ std::string Slurp(const fs::path& p) {
     return s.str();
 }
 
+int PageCount(const std::string& pdf) {
+    static const std::regex page(R"(/Type\s*/Page[^s])");
+    return static_cast<int>(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
+}
+
 TEST(Office, QuotationsAndEditedDocumentsOpenInLibreOffice) {
     int st = 0;
     Shell("command -v soffice >/dev/null 2>&1", &st);
@@ -27,7 +33,7 @@ TEST(Office, QuotationsAndEditedDocumentsOpenInLibreOffice) {
 
     ScratchDir dir;
     const fs::path uk = dir / "uk.docx", zovor = dir / "zovor.docx", edits = dir / "edits.docx";
-    sample::BuildSampleQuotation(ProgramDir(), 7).SaveAs(uk);
+    sample::BuildSampleQuotation(ProgramDir(), 6).SaveAs(uk);
     sample::BuildSampleQuotation(ProgramDir(), 3, true).SaveAs(zovor);
     {
         auto doc = MakeDoc("<w:p><w:bookmarkStart w:id=\"0\" w:name=\"B\"/><w:bookmarkEnd w:id=\"0\"/></w:p>"
@@ -63,11 +69,14 @@ TEST(Office, QuotationsAndEditedDocumentsOpenInLibreOffice) {
         const std::string pdf = Slurp(dir / name);
         EXPECT_EQ(pdf.substr(0, 5), "%PDF-") << name << "\n" << out;
     }
+    // Six items: the letter page, then one page of technical data for each five items.
+    EXPECT_EQ(PageCount(Slurp(dir / "uk.pdf")), 3);
+    EXPECT_EQ(PageCount(Slurp(dir / "zovor.pdf")), 2);
     const std::string ukText = Slurp(dir / "uk.txt");
     for (const char* expected :
          {"Hartley & Sons <Building Services>", "St. Mary's Hospital \"Block B\"", "Unit 3, Café Quarter",
-          "Total Supply Price for 7 Heat Pipe(s) is £10150.00", "Unit Rate Ex-works (GBP)", "Your scope",
-          "Technical Data (continued)", "Drain pan <standard>", "HP-607/6R-10F", "Supply air on, dry bulb"})
+          "Total Supply Price for 6 Heat Pipe(s) is £10150.00", "Unit Rate Ex-works (GBP)", "Your scope",
+          "Technical Data (continued)", "Drain pan <standard>", "HP-606/6R-10F", "Supply air on, dry bulb"})
         EXPECT_NE(ukText.find(expected), std::string::npos) << "missing from the UK quotation: " << expected;
     const std::string zovorText = Slurp(dir / "zovor.txt");
     for (const char* expected : {"Anna K. Novák", "Email: a.novak@qbk-zovor.example", "+44 7700 900123 (Mobile)"})
