@@ -500,9 +500,9 @@ struct DocImpl {
     }
     static int columnCount(pugi::xml_node tbl) {
         int n = 0;
-        for (auto g : tbl.child("w:tblGrid").children("w:gridCol")) (void)g, ++n;
+        for (auto g = tbl.child("w:tblGrid").child("w:gridCol"); g; g = g.next_sibling("w:gridCol")) ++n;
         if (n == 0)
-            for (auto tc : tbl.child("w:tr").children("w:tc")) (void)tc, ++n;
+            for (auto tc = tbl.child("w:tr").child("w:tc"); tc; tc = tc.next_sibling("w:tc")) ++n;
         return n;
     }
 
@@ -605,11 +605,9 @@ struct DocImpl {
         return tbl;
     }
 
-    pugi::xml_node addTableAt(const Range& at, int rowsN, int colsN, Range::Kind kind, pugi::xml_node node,
-                              const std::string& name) {
+    pugi::xml_node addTableAt(int rowsN, int colsN, Range::Kind kind, pugi::xml_node node, const std::string& name) {
         if (rowsN < 1 || colsN < 1 || rowsN > 32767 || colsN > 63)
             throw DocxError("A table needs 1 to 32767 rows and 1 to 63 columns.");
-        (void)at;
         pugi::xml_node p;
         std::vector<pugi::xml_node> moveIn;   // markers that go to the first cell
         if (kind == Range::Kind::Bookmark) {
@@ -944,10 +942,7 @@ Bookmark Bookmarks::Add(std::string_view name, const Range& at) {
     case Range::Kind::Point: {
         auto p = at.node_;
         d_->removeBookmark(n);
-        auto last = p.last_child();
-        if (xml::Is(last, "w:pPr")) d_->addMarkers(n, p, last, p, {});
-        else if (last) d_->addMarkers(n, p, last, p, {});
-        else d_->addMarkers(n, p, {}, p, {});
+        d_->addMarkers(n, p, p.last_child(), p, {});   // at the end of the paragraph
         break;
     }
     case Range::Kind::Bookmark: {
@@ -1244,7 +1239,7 @@ Borders Table::Borders() const { return {d_, Borders::Of::Table, tbl_, 0, 0}; }
 
 Table Tables::Add(const Range& at, int rows, int columns) {
     if (at.d_ != d_) throw DocxError("A table can be added only on a range of its own document.");
-    return {d_, d_->addTableAt(at, rows, columns, at.kind_, at.node_, at.name_)};
+    return {d_, d_->addTableAt(rows, columns, at.kind_, at.node_, at.name_)};
 }
 
 int Tables::Count() const { return static_cast<int>(d_->body.select_nodes(".//w:tbl").size()); }
