@@ -69,7 +69,8 @@ void TextBox::keyPressEvent(QKeyEvent* e) {
 
 void TextBox::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
-    if (!selectAllOnEntry_) return;
+    // Coming back from the box's own context menu is no new entry.
+    if (!selectAllOnEntry_ || e->reason() == Qt::PopupFocusReason) return;
     selectAll();
     // A mouse click places the cursor after the focus arrives: select once it has.
     if (e->reason() == Qt::MouseFocusReason)
