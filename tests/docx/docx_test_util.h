@@ -65,8 +65,6 @@ inline std::string MakePackage(const std::string& bodyXml, bool asTemplate = tru
 
 inline Document MakeDoc(const std::string& bodyXml) { return Document::FromBytes(MakePackage(bodyXml), "test"); }
 
-inline ReadDocument Reread(const Document& doc) { return ReadDocxBytes(doc.SaveToBytes()); }
-
 inline fs::path ProgramDir() { return fs::path(QBK_PROGRAM_DIR_FOR_TESTS); }
 
 class ScratchDir {
@@ -128,6 +126,15 @@ inline void ExpectWellFormedParts(const fs::path& file) {
         ++checked;
     }
     EXPECT_GE(checked, 3u) << "too few XML parts in " << file;
+}
+
+// Saves the document, checks every XML part with xmllint, and reads it back.
+inline ReadDocument Reread(const Document& doc) {
+    ScratchDir dir;
+    const fs::path file = dir / "reread.docx";
+    doc.SaveAs(file);
+    ExpectWellFormedParts(file);
+    return ReadDocx(file);
 }
 
 }  // namespace qbk::docx::test
