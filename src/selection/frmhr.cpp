@@ -15,6 +15,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <exception>
+
 #include "common/qt/numtext_qt.h"
 #include "common/qt/qtdialogs.h"
 #include "engine/engine.h"
@@ -610,7 +612,14 @@ bool frmHR::printEnabled() const { return cmdPrint->isEnabled(); }
 // ---- handlers --------------------------------------------------------------------------------
 
 void frmHR::frmHR_cmdCalculate_Click() {
-    engine::CalculateHR(App().Engine, *this, AppDialogs(), UserNumberFormat());
+    try {
+        engine::CalculateHR(App().Engine, *this, AppDialogs(), UserNumberFormat());
+    } catch (const std::exception&) {
+        // Nothing may escape into the event loop: the calculation is refused as a whole.
+        App().Engine.InputError = true;
+        HRMisc::ClearResults(*this);
+        AppDialogs().message("The calculation could not be completed.", "", MsgIcon::Exclamation);
+    }
 }
 
 void frmHR::frmHR_cmdCosting_Click() {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QPrinterInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -351,6 +352,10 @@ TEST_F(Shell, RealPrinterRendersTheWindowIntoAPdf) {
     EXPECT_GT(f.size(), 5000);
     QtWindowPrinter unwritable("/no/such/dir/x.pdf");
     EXPECT_FALSE(unwritable.printWindow(win()));
+    if (QPrinterInfo::defaultPrinter().isNull()) {
+        QtWindowPrinter noPrinter;
+        EXPECT_FALSE(noPrinter.printWindow(win()));
+    }
 }
 
 // ---- activation and the costing side --------------------------------------------------------
