@@ -55,6 +55,10 @@ TEST_F(Screenshot, SplashAndAbout) {
     ASSERT_TRUE(splash->grab().save(QDir(QBK_SCREENSHOT_DIR).filePath("frmSplashHR.png")));
     ShowAboutWindow();
     ASSERT_TRUE(FormInstance<frmAboutKesvar>::get()->grab().save(QDir(QBK_SCREENSHOT_DIR).filePath("frmAboutKesvar.png")));
+    for (QMenu* m : {win().mnuFile, win().mnuMode, win().mnuOrientation, win().mnuHelp}) {
+        m->adjustSize();
+        ASSERT_TRUE(m->grab().save(QDir(QBK_SCREENSHOT_DIR).filePath(m->objectName() + ".png")));
+    }
 }
 
 }  // namespace
