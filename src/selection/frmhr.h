@@ -41,6 +41,7 @@ public:
     void setSingleEntry(std::string_view control, const std::string& entry) override;
     bool checked(std::string_view control) const override;
     void setFocus(std::string_view control) override;
+    using QMainWindow::setFocus;
     void enableCostingAndPrint() override;
     void clearResults() override;
     bool binPaybackRunning() override;
