@@ -101,7 +101,9 @@ TEST_F(FrmHR, ToolbarHasTwentyButtonsWithTheirTips) {
         QAction* b = win().toolbarButton(i);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->isSeparator(), tips[i] == nullptr);
-        if (tips[i]) EXPECT_EQ(b->toolTip().toStdString(), tips[i]);
+        if (tips[i]) {
+            EXPECT_EQ(b->toolTip().toStdString(), tips[i]);
+        }
     }
     EXPECT_EQ(win().ToolbarHR->actions().size(), 20);
     EXPECT_FALSE(win().toolbarButton(4)->isEnabled());
