@@ -31,7 +31,9 @@ TEST_P(CheckDisplayTest, DecidesBeforeQtStarts) {
     g_env = GetParam().env;
     const DisplayCheck c = CheckDisplay(FakeGetenv);
     EXPECT_EQ(c.ok, GetParam().ok) << c.problem;
-    if (!GetParam().ok) EXPECT_NE(c.problem.find(GetParam().problem), std::string::npos) << c.problem;
+    if (!GetParam().ok) {
+        EXPECT_NE(c.problem.find(GetParam().problem), std::string::npos) << c.problem;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
