@@ -3,6 +3,9 @@
 
 #include <QDate>
 #include <QLocale>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QThread>
 #include <deque>
 
 #include "db_fixture.h"
@@ -191,6 +194,31 @@ TEST_P(QuoteDbTest, AServerThatIsDownIsAClearErrorAndWritesNothing) {
     qunsetenv("QBKVANTA_DB_PASSWORD");
     UseSettings(db_->settings());
     EXPECT_EQ(SqlValue(Catalog::QBKVANTA, QStringLiteral("SELECT COUNT(*) FROM {qbkvanta.Quotation}")).toInt(), 0);
+}
+
+TEST_P(QuoteDbTest, AServerConnectionDroppedWhileIdleIsNotUsedAgain) {
+    if (GetParam() == Backend::SQLite) GTEST_SKIP() << "the embedded files keep no connections";
+    AddQuoteOrder(6, 60);
+    EXPECT_EQ(Quote().TotalQuoteItems(), 0);   // leaves its connection for the next operation
+    {
+        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("terminator"));
+        admin.setHostName(db_->settings().server);
+        admin.setPort(db_->settings().port);
+        admin.setUserName(db_->settings().login);
+        admin.setDatabaseName(QStringLiteral("postgres"));
+        ASSERT_TRUE(admin.open());
+        QSqlQuery q(admin);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '%1'")
+                               .arg(db_->settings().databaseName)));
+        admin.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("terminator"));
+    QThread::msleep(1200);
+    FixedCommandLine cmd("/QUOTEID=6");
+    ScriptedProbe probe({true});
+    Quote q(probe, cmd);
+    EXPECT_FALSE(q.Standalone());
+    EXPECT_FALSE(q.QuoteExists());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QuoteDbTest, ::testing::Values(Backend::SQLite, Backend::QPSQL, Backend::QODBC),

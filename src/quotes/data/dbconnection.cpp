@@ -2,6 +2,8 @@
 
 #include <QAtomicInteger>
 #include <QDir>
+#include <QElapsedTimer>
+#include <map>
 #include <QSqlError>
 #include <cmath>
 #include <limits>
@@ -43,8 +45,89 @@ QString TrimBlanks(const QString& s) {
 DbConnection::DbConnection(Catalog catalog, QString operation)
     : DbConnection(catalog, std::move(operation), CurrentDbSettings()) {}
 
+namespace {
+
+// Server connections are kept for the next operation of the same thread, as the server drivers'
+// own connection pooling does: each operation still gets a connection of its own, with no
+// transaction or result left over, but without a new login each time. Checked before reuse.
+constexpr size_t kIdlePerKey = 4;
+constexpr qint64 kIdleMs = 5 * 60 * 1000;
+constexpr qint64 kTrustedIdleMs = 1000;
+
+QAtomicInteger<quint64> g_poolGeneration;
+
+struct IdleConnection {
+    QString name;
+    QElapsedTimer since;
+};
+
+struct ConnectionPool {
+    quint64 generation = 0;
+    std::map<QString, std::vector<IdleConnection>> idle;
+
+    void clear() {
+        for (auto& [key, list] : idle)
+            for (auto& c : list) {
+                {
+                    QSqlDatabase db = QSqlDatabase::database(c.name, false);
+                    db.close();
+                }
+                QSqlDatabase::removeDatabase(c.name);
+            }
+        idle.clear();
+    }
+    ~ConnectionPool() { clear(); }
+    // Drops everything when the settings have changed since.
+    void sync() {
+        const quint64 g = g_poolGeneration.loadRelaxed();
+        if (g != generation) {
+            clear();
+            generation = g;
+        }
+    }
+};
+
+thread_local ConnectionPool t_pool;
+
+QString PoolKey(const DbSettings& s, Catalog own) {
+    return QStringList{QString::number(int(s.driver)), s.server, QString::number(s.port), s.login, s.databaseName,
+                       s.odbcDriver, s.odbcOptions, QString::number(int(s.odbcDialect)), QString::number(int(own))}
+        .join(QChar(0x1f));
+}
+
+}  // namespace
+
+void CloseIdleDbConnections() {
+    g_poolGeneration.fetchAndAddRelaxed(1);
+    t_pool.sync();
+}
+
 DbConnection::DbConnection(Catalog catalog, QString operation, const DbSettings& settings)
     : own_(catalog), operation_(std::move(operation)), dialect_(settings.dialect()), sql_(dialect_, catalog) {
+    if (settings.driver != DbDriver::SQLite) {
+        poolKey_ = PoolKey(settings, catalog);
+        t_pool.sync();
+        auto& list = t_pool.idle[poolKey_];
+        while (!list.empty()) {
+            IdleConnection c = list.back();
+            list.pop_back();
+            db_ = QSqlDatabase::database(c.name, false);
+            bool alive = c.since.elapsed() < kIdleMs && db_.isOpen();
+            // Within a burst of operations the connection was in use a moment ago; after a pause
+            // the server may have dropped it, so it is asked first.
+            if (alive && c.since.elapsed() > kTrustedIdleMs) {
+                QSqlQuery ping(db_);
+                alive = ping.exec(QStringLiteral("SELECT 1")) && ping.next();
+            }
+            if (alive) {
+                name_ = c.name;
+                return;
+            }
+            db_.close();
+            db_ = QSqlDatabase();
+            QSqlDatabase::removeDatabase(c.name);
+        }
+    }
     name_ = QStringLiteral("qbk-db-%1").arg(g_connectionCounter.fetchAndAddRelaxed(1));
     try {
         open(settings);
@@ -56,12 +139,26 @@ DbConnection::DbConnection(Catalog catalog, QString operation, const DbSettings&
 }
 
 DbConnection::~DbConnection() {
+    if (!poolKey_.isEmpty() && healthy_ && !inTransaction_ && db_.isOpen()) {
+        t_pool.sync();
+        auto& list = t_pool.idle[poolKey_];
+        if (list.size() < kIdlePerKey) {
+            IdleConnection c{name_, {}};
+            c.since.start();
+            list.push_back(c);
+            db_ = QSqlDatabase();
+            return;
+        }
+    }
     if (db_.isValid()) db_.close();
     db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(name_);
 }
 
-void DbConnection::fail(const QString& driverText) const { throw DbError(operation_, driverText); }
+void DbConnection::fail(const QString& driverText) const {
+    healthy_ = false;
+    throw DbError(operation_, driverText);
+}
 
 void DbConnection::open(const DbSettings& s) {
     const auto password = s.driver == DbDriver::SQLite
@@ -168,16 +265,21 @@ void DbConnection::begin() {
         // meet another writer half-way and fail instead of waiting.
         QSqlQuery q(db_);
         if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) fail(DriverText(q.lastError()));
+        inTransaction_ = true;
         return;
     }
     if (!db_.transaction()) fail(DriverText(db_.lastError()));
+    inTransaction_ = true;
 }
 
 void DbConnection::commit() {
     if (!db_.commit()) fail(DriverText(db_.lastError()));
+    inTransaction_ = false;
 }
 
-void DbConnection::rollback() noexcept { db_.rollback(); }
+void DbConnection::rollback() noexcept {
+    if (db_.rollback()) inTransaction_ = false;
+}
 
 QString DialectHelper::crmTextEquals(const QString& column) const {
     if (dialect_ == SqlDialect::SqlServer) return column + QStringLiteral(" = ?");

@@ -96,8 +96,15 @@ private:
     SqlDialect dialect_ = SqlDialect::SQLite;
     DialectHelper sql_;
     std::set<Catalog> attached_;
+    QString poolKey_;             // server connections: where it goes back to for the next operation
+    mutable bool healthy_ = true; // false once a statement failed: such a connection is not kept
+    bool inTransaction_ = false;
     QSqlDatabase db_;
 };
+
+// Closes the server connections kept for later operations (all threads drop theirs at their next
+// operation). main() calls it before it ends; SetDbSettings does it too.
+void CloseIdleDbConnections();
 
 // Rolls back unless committed.
 class DbTransaction {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "common/qt/settings.h"
+#include "quotes/data/dbconnection.h"
 #include "quotes/data/dbsecret.h"
 
 namespace qbk {
@@ -76,13 +77,19 @@ DbSettings CurrentDbSettings() {
 }
 
 void SetDbSettings(const DbSettings& settings) {
-    QMutexLocker lock(&g_mutex);
-    g_settings = settings;
+    {
+        QMutexLocker lock(&g_mutex);
+        g_settings = settings;
+    }
+    CloseIdleDbConnections();
 }
 
 void ReloadDbSettings() {
-    QMutexLocker lock(&g_mutex);
-    g_settings.reset();
+    {
+        QMutexLocker lock(&g_mutex);
+        g_settings.reset();
+    }
+    CloseIdleDbConnections();
 }
 
 QString ConnectionStringFor(Catalog catalog) { return ConnectionStringFor(CatalogName(catalog)); }
