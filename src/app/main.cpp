@@ -9,11 +9,14 @@
 #include "selection/frmhr.h"
 #include "selection/frmsplashhr.h"
 
-#if QBK_HAVE_COSTING_UI
 #include "costing/ui/install.h"
-#endif
+#include "costing/ui/password_hash.h"
 
 int main(int argc, char** argv) {
+    // Installation command: writes a costing password's hash and ends; needs no display.
+    if (qbk::costing::IsSetCostingPasswordCommand(argc, argv))
+        return qbk::costing::RunSetCostingPasswordCommand(argc, argv);
+
     const qbk::DisplayCheck display = qbk::CheckDisplay();
     if (!display.ok) {
         std::fprintf(stderr, "%s\n", qbk::NoDisplayMessage(argc > 0 ? argv[0] : "qbkvanta", display.problem).c_str());
@@ -24,9 +27,7 @@ int main(int argc, char** argv) {
     // Windows are hidden and shown; the program ends only through Exit.
     QApplication::setQuitOnLastWindowClosed(false);
 
-#if QBK_HAVE_COSTING_UI
     qbk::costing::InstallSelectionHooks();
-#endif
 
     // Stand-alone start: the splash, then the main window.
     qbk::ShowSplash();
