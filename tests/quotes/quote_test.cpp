@@ -196,8 +196,13 @@ TEST_P(QuoteDbTest, AServerThatIsDownIsAClearErrorAndWritesNothing) {
     EXPECT_EQ(SqlValue(Catalog::QBKVANTA, QStringLiteral("SELECT COUNT(*) FROM {qbkvanta.Quotation}")).toInt(), 0);
 }
 
-TEST_P(QuoteDbTest, AServerConnectionDroppedWhileIdleIsNotUsedAgain) {
-    if (GetParam() == Backend::SQLite) GTEST_SKIP() << "the embedded files keep no connections";
+INSTANTIATE_TEST_SUITE_P(Backends, QuoteDbTest, ::testing::Values(Backend::SQLite, Backend::QPSQL, Backend::QODBC),
+                         BackendName);
+
+// Server connections kept between operations.
+class ServerConnections : public DbTest {};
+
+TEST_P(ServerConnections, OneDroppedWhileIdleIsNotUsedAgain) {
     AddQuoteOrder(6, 60);
     EXPECT_EQ(Quote().TotalQuoteItems(), 0);   // leaves its connection for the next operation
     {
@@ -221,8 +226,7 @@ TEST_P(QuoteDbTest, AServerConnectionDroppedWhileIdleIsNotUsedAgain) {
     EXPECT_FALSE(q.QuoteExists());
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, QuoteDbTest, ::testing::Values(Backend::SQLite, Backend::QPSQL, Backend::QODBC),
-                         BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, ServerConnections, ::testing::Values(Backend::QPSQL, Backend::QODBC), BackendName);
 
 // Arithmetic of the totals chain on a quotation of one item, price T.
 class TotalsChain : public DbTest {
