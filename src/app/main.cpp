@@ -11,6 +11,10 @@
 
 #include "costing/ui/install.h"
 #include "costing/ui/password_hash.h"
+#include "common/qt/qtdialogs.h"
+#include "platform/cmdline/commandline.h"
+#include "quotes/data/dbconnection.h"
+#include "quotes/data/startmode.h"
 
 int main(int argc, char** argv) {
     // Installation command: writes a costing password's hash and ends; needs no display.
@@ -29,6 +33,19 @@ int main(int argc, char** argv) {
 
     qbk::costing::InstallSelectionHooks();
 
+    // Started by the CRM on a quotation? A command line that names no usable quotation has been
+    // explained to the user by now; either way this version runs stand-alone.
+    qbk::SetProgramArguments(argc, argv);
+    {
+        qbk::Quote quote;
+        if (!qbk::DecideStandalone(quote, qbk::AppDialogs()))
+            qbk::AppDialogs().message(
+                "QBK VANTA was started on quotation " + std::to_string(quote.QuoteNumber()) +
+                    ", but this version has no quotation manager. It runs stand-alone: selection, costing "
+                    "and payback only.",
+                "", qbk::MsgIcon::Information);
+    }
+
     // Stand-alone start: the splash, then the main window.
     qbk::ShowSplash();
 
@@ -44,5 +61,7 @@ int main(int argc, char** argv) {
             });
         });
     }
-    return app.exec();
+    const int rc = app.exec();
+    qbk::CloseIdleDbConnections();
+    return rc;
 }
