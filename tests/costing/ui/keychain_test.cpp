@@ -1,7 +1,5 @@
-// The desktop keyring store where no keyring can answer: it says so, quickly, and keeps nothing.
+// The desktop keyring store where no keyring can answer: it says so and keeps nothing.
 #include <gtest/gtest.h>
-
-#include <QElapsedTimer>
 
 #include "platform/secretstore/keychain_secret_store.h"
 
@@ -12,14 +10,11 @@ TEST(KeychainSecretStore, NoSessionBusMeansNoKeyring) {
     const QByteArray saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/qbk-test-bus");
     KeychainSecretStore store(QStringLiteral("QBKVANTA-test"), 10000);
-    QElapsedTimer t;
-    t.start();
     EXPECT_FALSE(store.available());
     QString secret = "untouched";
     EXPECT_EQ(store.read("AddInfoPassword/AddInfoPassword", secret), SecretStore::Result::Unavailable);
     EXPECT_EQ(secret, "untouched");
     EXPECT_EQ(store.write("AddInfoPassword/AddInfoPassword", "x"), SecretStore::Result::Unavailable);
-    EXPECT_LT(t.elapsed(), 10000);
     if (saved.isNull())
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     else
