@@ -400,7 +400,25 @@ void frmHRCosting::ClearCostingResults() {
 
 // ---- Calculate -----------------------------------------------------------------------------
 
+bool frmHRCosting::putOffUnload() {
+    if (!calculating_) return false;
+    unloadPutOff_ = true;
+    hide();
+    return true;
+}
+
 void frmHRCosting::cmdcost_Click() {
+    // A Calculate pressed while one runs is not started again.
+    if (calculating_) return;
+    calculating_ = true;
+    struct Finish {
+        frmHRCosting* w;
+        ~Finish() {
+            w->calculating_ = false;
+            if (w->unloadPutOff_) HRMisc::UnloadCostingWindow();
+        }
+    } finish{this};
+
     CostingState& cs = Costing();
     engine::EngineState& eng = App().Engine;
     Dialogs& dialogs = AppDialogs();
@@ -450,6 +468,8 @@ void frmHRCosting::cmdcost_Click() {
 #if QBK_HAVE_PAYBACK_UI
     if (main) complete = payback_ui::CalcPayback(*this, *main, this) == payback::PaybackOutcome::Done;
 #endif
+    // Closed while the payback ran: the costing is abandoned.
+    if (unloadPutOff_) return;
     // A refused payback input leaves the costing incomplete: its results stay disabled.
     cs.Cost.CostingDone = complete;
 
@@ -677,6 +697,7 @@ void UnloadCostingWindow() {
     if (!FormInstance<frmHRCosting>::isLoaded()) return;
     ResetEliminatorPressureDrop(Costing().Elim);
     Costing().Cost.CostingDone = false;
+    if (FormInstance<frmHRCosting>::get()->putOffUnload()) return;
     FormInstance<frmHRCosting>::unload();
 }
 

@@ -49,6 +49,10 @@ public:
     void SaveDefaults();
     void ClearCostingResults();
 
+    // While Calculate runs (the bin payback lets waiting clicks through), an unload only hides the
+    // window and takes effect when the command is over. True when the unload was put off so.
+    bool putOffUnload();
+
     // Handlers (window_control_event).
     void cmdcost_Click();
     void Command1_Click();
@@ -97,6 +101,8 @@ protected:
 private:
     void applyBinLocation(int position);
     std::optional<engine::HRCalcState> coil_;
+    bool calculating_ = false;
+    bool unloadPutOff_ = false;
 };
 
 namespace HRMisc {

@@ -2,7 +2,10 @@
 // results, the Calculate command and closing.
 #include "fixture.h"
 
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 
 #include "costing/countries.h"
 
@@ -394,6 +397,48 @@ TEST_F(Calculate, BlygoldAtTenRowsSaysSoOncePerCalculate) {
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "Blygold not available for coils greater than 8 rows");
     EXPECT_EQ(FormInstance<frmAddInfo>::get()->text("txtBlygoldCost"), "0.00");
+}
+
+// The bin payback lets waiting clicks through while it runs: the window closed by one of them
+// stays intact until the command is over, which then stops; a second Calculate is not started.
+TEST_F(Calculate, ClicksWhileTheBinPaybackRuns) {
+    HRMisc::UnloadCostingWindow();
+    main.checks.erase("mnuSelection");
+    main.checks.insert("mnuRating");
+    w = Open();
+    w->setChecked("optBinPayback", true);
+    w->setChecked("chkEliminators", true);
+    const std::vector<std::pair<std::string, std::function<void(frmHRCosting*)>>> clicks = {
+        {"Close button", [](frmHRCosting* c) { c->cmdclosecost->click(); }},
+        {"main window activated", [](frmHRCosting*) { HRMisc::UnloadCostingWindow(); }},
+    };
+    for (const auto& [what, click] : clicks) {
+        SCOPED_TRACE(what);
+        QPointer<frmHRCosting> costing(w);
+        QTimer::singleShot(0, w, [c = w, click = click] { click(c); });
+        Press();
+        EXPECT_FALSE(FormInstance<frmHRCosting>::isLoaded());
+        EXPECT_EQ(main.text("txtPDHPExtract"), "100");   // the rest of the command did not run
+        EXPECT_FALSE(Costing().Elim.ElimPressureDropAdded);
+        EXPECT_FALSE(Costing().Cost.CostingDone);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(costing.isNull());
+        w = Open();
+        w->setChecked("optBinPayback", true);
+        w->setChecked("chkEliminators", true);
+    }
+    int started = 0;
+    QTimer::singleShot(0, w, [this, &started] {
+        ++started;
+        Press();
+    });
+    dialogs.clear();
+    Press();
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(main.text("txtPDHPExtract"), "120");   // added once, by the first Calculate
+    EXPECT_EQ(std::count_if(dialogs.shown.begin(), dialogs.shown.end(),
+                            [](const auto& m) { return m.title == "Eliminator Pressure Drop Added"; }),
+              1);
 }
 
 // ---- closing ---------------------------------------------------------------------------------
