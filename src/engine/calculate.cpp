@@ -306,12 +306,14 @@ void Driver::run() {
              hr_.ExtractFaceVel, 2))
         return;
 
-    // 13-14. selection or rating; the air states as soon as the leaving temperatures are known,
-    // so that one the equations cannot carry is refused before the selection's notices
+    // 13-14. selection or rating. A coil found within 16 rows has its air states worked out
+    // before the row notice, so that one the equations cannot carry is refused first; beyond 16
+    // rows the selection's own refusal stands, whatever the leaving air would have been.
     if (m_.selection) {
         detail::SelectLeavingTemperatures(st_, form_, m_);
-        if (!airStates()) return;
-        detail::SelectSearch(st_, form_, dialogs_);
+        detail::SelectSearch(hr_);
+        if (hr_.NoRows <= 16 && !airStates()) return;
+        detail::SelectRowMessages(st_, form_, dialogs_);
         if (st_.InputError) {
             form_.clearResults();
             return;

@@ -80,8 +80,7 @@ void SelectLeavingTemperatures(EngineState& st, HRForm& form, const Modes& m) {
     if (m.efficiency()) SupplyOff(hr);
 }
 
-void SelectSearch(EngineState& st, HRForm& form, Dialogs& dialogs) {
-    HRCalcState& hr = st.HR;
+void SelectSearch(HRCalcState& hr) {
     const EffectivenessModel eps(hr);
     // Fewest rows first, then fewest fins: 1 to 4 rows one at a time, then two at a time.
     hr.NoRows = 1;
@@ -94,7 +93,10 @@ void SelectSearch(EngineState& st, HRForm& form, Dialogs& dialogs) {
             hr.NoRows += hr.NoRows < 4 ? 1 : 2;
         }
     }
+}
 
+void SelectRowMessages(EngineState& st, HRForm& form, Dialogs& dialogs) {
+    const HRCalcState& hr = st.HR;
     if (hr.NoRows > 8 && !form.binPaybackRunning()) {
         dialogs.message(
             "The number of rows required to satisfy the input conditions exceeds 8. Additional rows "
@@ -124,7 +126,8 @@ float HeatPipeEffectiveness(const HRCalcState& hr, float fpi, float rows) {
 
 void SelectHeatPipe(EngineState& st, HRForm& form, Dialogs& dialogs) {
     detail::SelectLeavingTemperatures(st, form, detail::ReadModes(form));
-    detail::SelectSearch(st, form, dialogs);
+    detail::SelectSearch(st.HR);
+    detail::SelectRowMessages(st, form, dialogs);
 }
 
 void RateHeatPipe(EngineState& st, HRForm& form) {

@@ -80,9 +80,11 @@ private:
     double u_[2];   // overall coefficient at 6 fins per inch and at any other
 };
 
-// The selection in its two halves: the air entering, the required efficiency and the leaving
-// temperatures (writes txtDBExtractOff); then the search with its two messages.
+// The selection in its three parts: the air entering, the required efficiency and the leaving
+// temperatures (writes txtDBExtractOff); the search for the coil (FPI, NoRows), which shows
+// nothing; then the two row messages, with InputError set beyond 16 rows.
 void SelectLeavingTemperatures(EngineState& st, HRForm& form, const Modes& m);
-void SelectSearch(EngineState& st, HRForm& form, Dialogs& dialogs);
+void SelectSearch(HRCalcState& hr);
+void SelectRowMessages(EngineState& st, HRForm& form, Dialogs& dialogs);
 
 }  // namespace qbk::engine::detail

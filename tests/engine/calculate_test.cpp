@@ -295,9 +295,11 @@ TEST_F(Calculate, RefusesWhatTheArithmeticCannotCarry) {
          "The supply air conditions are outside the range", "txtRHSupplyOn"},
         {"-10 degC at 1 %", {}, {{"txtDBSupplyOn", "-10"}, {"txtRHSupplyOn", "1"}},
          "The supply air conditions are outside the range", "txtRHSupplyOn"},
-        // the air on converges, the same air heated to 20 degC does not; refused before the
-        // selection's row notices
-        {"0 degC at 1 % heated to 20", {}, {{"txtRHSupplyOn", "1"}, {"txtDBSupplyOff", "20"}},
+        // the air on converges, the same air heated to 20 degC does not; a coil of 14 rows
+        // would do, and the refusal comes before the selection's 8-row notice
+        {"0 degC at 1 % heated to 20", {},
+         {{"txtRHSupplyOn", "1"}, {"txtDBSupplyOff", "20"},
+          {"txtAirVolSupplyVertical", "1.5"}, {"txtAirVolExtractVertical", "1.5"}},
          "The supply air conditions are outside the range", "txtRHSupplyOn"},
         // a wet bulb the checks accept but that leaves no moisture
         {"0 degC, wet bulb -5.85", {"optWB"},
@@ -327,6 +329,49 @@ TEST_F(Calculate, RefusesWhatTheArithmeticCannotCarry) {
         EXPECT_FALSE(f.costingPrintEnabled());
         EXPECT_EQ(f.text("txtCoilCode"), "");
         ExpectNoAbsurdText(f);
+    }
+}
+
+// A target beyond what 16 rows can reach is the selection's refusal, also where the leaving air
+// worked out from the required efficiency could not be carried (too dry, or far beyond the
+// entering temperatures).
+TEST_F(Calculate, UnreachableTargetIsTheRowLimitRefusal) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> modes;
+        std::vector<std::pair<std::string, std::string>> texts;
+    };
+    const Case cases[] = {
+        {"0 degC at 1 % heated to 20", {}, {{"txtRHSupplyOn", "1"}, {"txtDBSupplyOff", "20"}}},
+        // required efficiency 8.9: the extract would leave at 101 degC
+        {"cooling with a tenth of the extract air", {"mnuCooling"},
+         {{"txtDBSupplyOn", "30"}, {"txtDBSupplyOff", "22"}, {"txtDBExtractOn", "21"},
+          {"txtAirVolSupplyVertical", "5"}, {"txtAirVolExtractVertical", "0.5"}}},
+    };
+    for (const Case& c : cases) {
+        for (bool binPayback : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (binPayback ? " in the bin payback" : ""));
+            MemoryForm f;
+            qbk::test::FakeDialogs d;
+            EngineState s;
+            for (const auto& m : c.modes) f.check(m);
+            for (const auto& [n, v] : c.texts) f.set(n, v);
+            f.setBinPayback(binPayback);
+            CalculateHR(s, f, d, NumberFormat{});
+            EXPECT_TRUE(s.InputError);
+            EXPECT_EQ(s.HR.NoRows, 18);
+            EXPECT_EQ(s.HR.FPI, 6);
+            if (binPayback) {
+                EXPECT_TRUE(d.shown.empty()) << d.lastText();
+            } else {
+                ASSERT_EQ(d.shown.size(), 2u) << d.lastText();
+                EXPECT_EQ(d.shown[0].title, "8 Rows Exceeded");
+                EXPECT_EQ(d.shown[1].title, "Maximum Number of Rows Exceeded");
+            }
+            EXPECT_EQ(f.clearResultsCount(), 1);
+            EXPECT_FALSE(f.costingPrintEnabled());
+            ExpectNoAbsurdText(f);
+        }
     }
 }
 
