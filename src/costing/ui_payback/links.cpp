@@ -51,8 +51,15 @@ const WindowLinks& Links() { return TheLinks(); }
 payback::PaybackOutcome CalcPayback(payback::CostingForm& costing, engine::HRForm& mainWindow,
                                     QWidget* costingWindow) {
     payback::PaybackModule& data = payback::PaybackData();
-    if (costing.checked("optBinPayback"))
-        SelectBinData::LoadBinData(data.Bins, costing.text("txtSelectedBinCountry"));
+    if (costing.checked("optBinPayback")) {
+        // The location the costing window shows is the one used: the bin location window is set
+        // to it too (a choice there that was never confirmed with its OK goes), so that its bins,
+        // the bin charts and the payback all belong to the same location.
+        const std::string location = costing.text("txtSelectedBinCountry");
+        const int position = SelectBinData::LocationIndex(location);
+        if (position >= 0) SetBinLocation(position);
+        SelectBinData::LoadBinData(data.Bins, location);
+    }
     QtPaybackHost host(costingWindow);
     payback::PaybackContext ctx{costing,    mainWindow, App().Engine,      data.Payback,
                                 data.Bins,  AppDialogs(), UserNumberFormat(), host};

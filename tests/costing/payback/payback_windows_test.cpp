@@ -162,6 +162,18 @@ TEST_F(PaybackWindows, BinPaybackUsesTheLocationTheCostingWindowShows) {
     EXPECT_EQ(payback::PaybackData().Bins.BinDB(10), 48.0f);
 }
 
+TEST_F(PaybackWindows, BinPaybackSetsTheLocationWindowToTheLocationItUsed) {
+    frmSelectBinData* loc = FormInstance<frmSelectBinData>::get();
+    loc->cmbLocation->setCurrentText("Zovor");   // chosen there, never confirmed with its OK
+    runBinPayback();   // the costing window shows "United Kingdom - London"
+    EXPECT_EQ(loc->cmbLocation->currentText(), "United Kingdom - London");
+    EXPECT_EQ(loc->txtBinDB[1]->text(), "-8.0");
+    EXPECT_EQ(loc->txtBinHours[4]->text(), "1294");
+    FormInstance<frmBinDataResults>::get()->cmdShowGraphics->click();
+    EXPECT_EQ(FormInstance<frmBinGraphics>::get()->lblBinSummary[1]->text(),
+              QString::fromUtf8("Bin1, DB -8.0\u00b0C, WB -8.7\u00b0C, RH 79.0%, Hours 1"));
+}
+
 TEST_F(PaybackWindows, SavingsChartShowsTheTableFiguresWithCountryLabelsAndSummaryLines) {
     runBinPayback();
     FormInstance<frmSelectBinData>::get()->cmbLocation->setCurrentIndex(0);
