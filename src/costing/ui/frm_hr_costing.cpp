@@ -387,6 +387,7 @@ void frmHRCosting::setListIndex(std::string_view control, int index) {
 // ---- results -------------------------------------------------------------------------------
 
 void frmHRCosting::ClearCostingResults() {
+    ++inputChanges_;
     txtExWorksPriceForeign->clear();
     txtExWorksPriceSterling->clear();
     txtAnnualEnergyCostSaving->clear();
@@ -465,11 +466,17 @@ void frmHRCosting::cmdcost_Click() {
     txtExWorksPriceForeign->setText(QString::fromStdString(fields.ExWorksPriceForeign));
 
     bool complete = true;
+    const int inputChanges = inputChanges_;
 #if QBK_HAVE_PAYBACK_UI
     if (main) complete = payback_ui::CalcPayback(*this, *main, this) == payback::PaybackOutcome::Done;
 #endif
     // Closed while the payback ran: the costing is abandoned.
     if (unloadPutOff_) return;
+    // An input changed meanwhile: these results are not the new inputs' ones.
+    if (inputChanges_ != inputChanges) {
+        ClearCostingResults();
+        return;
+    }
     // A refused payback input leaves the costing incomplete: its results stay disabled.
     cs.Cost.CostingDone = complete;
 

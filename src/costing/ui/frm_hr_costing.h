@@ -103,6 +103,7 @@ private:
     std::optional<engine::HRCalcState> coil_;
     bool calculating_ = false;
     bool unloadPutOff_ = false;
+    int inputChanges_ = 0;   // runs of ClearCostingResults
 };
 
 namespace HRMisc {

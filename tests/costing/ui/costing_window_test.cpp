@@ -399,8 +399,9 @@ TEST_F(Calculate, BlygoldAtTenRowsSaysSoOncePerCalculate) {
     EXPECT_EQ(FormInstance<frmAddInfo>::get()->text("txtBlygoldCost"), "0.00");
 }
 
-// The bin payback lets waiting clicks through while it runs: the window closed by one of them
-// stays intact until the command is over, which then stops; a second Calculate is not started.
+// The bin payback lets waiting clicks and keys through while it runs: the window closed by one of
+// them stays intact until the command is over, which then stops; an input changed meanwhile leaves
+// no result; a second Calculate is not started.
 TEST_F(Calculate, ClicksWhileTheBinPaybackRuns) {
     HRMisc::UnloadCostingWindow();
     main.checks.erase("mnuSelection");
@@ -427,6 +428,16 @@ TEST_F(Calculate, ClicksWhileTheBinPaybackRuns) {
         w->setChecked("optBinPayback", true);
         w->setChecked("chkEliminators", true);
     }
+    // An entry typed meanwhile: no result stands beside it.
+    QTimer::singleShot(0, w, [c = w] { QTest::keyClicks(c->txtEnergyCost, "5"); });
+    Press();
+    EXPECT_EQ(w->text("txtEnergyCost"), "0.035");
+    for (const char* box : {"txtExWorksPriceSterling", "txtExWorksPriceForeign", "txtAnnualEnergySaving",
+                            "txtAnnualEnergyCostSaving", "txtPayBackCost", "txtWeight", "txtSize"})
+        EXPECT_EQ(w->text(box), "") << box;
+    EXPECT_FALSE(w->Command1->isEnabled());
+    EXPECT_FALSE(Costing().Cost.CostingDone);
+    EXPECT_EQ(main.text("txtPDHPExtract"), "100");
     int started = 0;
     QTimer::singleShot(0, w, [this, &started] {
         ++started;
