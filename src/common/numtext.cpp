@@ -146,10 +146,8 @@ std::string plainNumber(double value, int sig) {
     return out;
 }
 
-// Plain period-decimal number: [sign] digits [. digits] [e [sign] digits], at least one digit.
-std::optional<double> parsePlain(std::string_view s) {
-    size_t i = 0;
-    std::string buf;
+// Scans [sign] digits [. digits] from s[i] into buf; true when a digit was seen.
+bool scanMantissa(std::string_view s, size_t& i, std::string& buf) {
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) buf.push_back(s[i++]);
     bool any = false;
     while (i < s.size() && isDigit(s[i])) { buf.push_back(s[i++]); any = true; }
@@ -157,19 +155,42 @@ std::optional<double> parsePlain(std::string_view s) {
         buf.push_back(s[i++]);
         while (i < s.size() && isDigit(s[i])) { buf.push_back(s[i++]); any = true; }
     }
-    if (!any) return std::nullopt;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        buf.push_back('e');
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) buf.push_back(s[i++]);
-        bool expDigits = false;
-        while (i < s.size() && isDigit(s[i])) { buf.push_back(s[i++]); expDigits = true; }
-        if (!expDigits) return std::nullopt;
-    }
-    if (i != s.size()) return std::nullopt;
-    double v = std::strtod(buf.c_str(), nullptr);
+    return any;
+}
+
+enum class Exponent { None, Read, Broken };
+
+// Scans an exponent (e or E, and d or D when allowed) with its sign and digits. A marker without
+// digits is Broken and leaves i and buf as they were.
+Exponent scanExponent(std::string_view s, size_t& i, std::string& buf, bool allowD) {
+    if (i >= s.size()) return Exponent::None;
+    const char c = s[i];
+    if (!(c == 'e' || c == 'E' || (allowD && (c == 'd' || c == 'D')))) return Exponent::None;
+    std::string exp = "e";
+    size_t j = i + 1;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) exp.push_back(s[j++]);
+    bool digits = false;
+    while (j < s.size() && isDigit(s[j])) { exp.push_back(s[j++]); digits = true; }
+    if (!digits) return Exponent::Broken;
+    buf += exp;
+    i = j;
+    return Exponent::Read;
+}
+
+std::optional<double> finiteValue(const std::string& buf) {
+    const double v = std::strtod(buf.c_str(), nullptr);
     if (!std::isfinite(v)) return std::nullopt;
     return v;
+}
+
+// Plain period-decimal number: [sign] digits [. digits] [e [sign] digits], at least one digit.
+std::optional<double> parsePlain(std::string_view s) {
+    size_t i = 0;
+    std::string buf;
+    if (!scanMantissa(s, i, buf)) return std::nullopt;
+    if (scanExponent(s, i, buf, false) == Exponent::Broken) return std::nullopt;
+    if (i != s.size()) return std::nullopt;
+    return finiteValue(buf);
 }
 
 }  // namespace
@@ -178,25 +199,9 @@ double LeadingNumber(std::string_view text) {
     const std::string s = withoutBlanks(text);
     size_t i = 0;
     std::string buf;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) buf.push_back(s[i++]);
-    bool any = false;
-    while (i < s.size() && isDigit(s[i])) { buf.push_back(s[i++]); any = true; }
-    if (i < s.size() && s[i] == '.') {
-        buf.push_back(s[i++]);
-        while (i < s.size() && isDigit(s[i])) { buf.push_back(s[i++]); any = true; }
-    }
-    if (!any) return 0.0;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
-        std::string exp = "e";
-        size_t j = i + 1;
-        if (j < s.size() && (s[j] == '+' || s[j] == '-')) exp.push_back(s[j++]);
-        bool expDigits = false;
-        while (j < s.size() && isDigit(s[j])) { exp.push_back(s[j++]); expDigits = true; }
-        if (expDigits) buf += exp;
-    }
-    double v = std::strtod(buf.c_str(), nullptr);
-    if (!std::isfinite(v)) return 0.0;
-    return v;
+    if (!scanMantissa(s, i, buf)) return 0.0;
+    scanExponent(s, i, buf, true);
+    return finiteValue(buf).value_or(0.0);
 }
 
 std::optional<double> ParseRegional(std::string_view text, const NumberFormat& fmt) {
