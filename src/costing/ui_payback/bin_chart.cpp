@@ -57,6 +57,7 @@ void BinChart::redraw() {
     for (int r = 1; r <= 10; ++r) categories << rowLabel(r);
     auto* xAxis = new QBarCategoryAxis;
     xAxis->append(categories);
+    xAxis->setTruncateLabels(false);   // "Bin 10", never "Bin ..."
     chart->addAxis(xAxis, Qt::AlignBottom);
 
     // One bar series per axis. Each holds a set for every column, the other axis's columns as
@@ -85,6 +86,7 @@ void BinChart::redraw() {
         yAxis->setTitleText(onRight ? rightTitle_ : leftTitle_);
         yAxis->setRange(lo, hi > lo ? hi * 1.05 : lo + 1);
         yAxis->applyNiceNumbers();
+        if (yAxis->max() - yAxis->min() >= 10) yAxis->setLabelFormat(QStringLiteral("%.0f"));
         chart->addAxis(yAxis, onRight ? Qt::AlignRight : Qt::AlignLeft);
         series->attachAxis(xAxis);
         series->attachAxis(yAxis);

@@ -1,6 +1,7 @@
 #include "costing/ui_payback/frmBinDataResults.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -23,9 +24,15 @@ frmBinDataResults::frmBinDataResults() {
     const char* headings[] = {"DB (\u00b0C)", "WB (\u00b0C)", "RH (%)", "Hours per Annum",
                               "Overall Saving (kWh)", "Overall Saving (Cost)"};
     for (int c = 0; c < 6; ++c) {
-        auto* h = new QLabel(QString::fromUtf8(headings[c]), this);
-        h->setAlignment(Qt::AlignCenter);
+        const QString text = QString::fromUtf8(headings[c]);
+        auto* h = new QLabel(text, this);
+        h->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
         h->setWordWrap(true);
+        // Room for the heading in two lines at most ("Overall Saving" over "(kWh)"), so that no
+        // heading is cut off.
+        const QFontMetrics fm(h->font());
+        h->setMinimumWidth(fm.horizontalAdvance(text.section(QStringLiteral(" ("), 0, 0)) + 6);
+        h->setMinimumHeight(2 * fm.lineSpacing());
         grid->addWidget(h, 0, c + 1);
     }
     std::array<std::array<QLineEdit*, 11>*, 6> columns = {&txtBinDB,    &txtBinWB,     &txtBinRH,
