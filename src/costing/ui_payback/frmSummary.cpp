@@ -100,11 +100,15 @@ frmSummary::frmSummary() {
     font.setPointSizeF(8.25);
     font.setBold(true);
     RichTextBox1->setFont(font);
+    // Tab stops every half inch, as a rich-text box and the word processors have them: the
+    // report's labels are padded with blanks for those.
+    RichTextBox1->setTabStopDistance(RichTextBox1->logicalDpiX() / 2.0);
     RichTextBox1->setMinimumSize(620, 480);
 
     txtComment = new QLineEdit(this);
     txtComment->setObjectName("txtComment");
     txtComment->setToolTip("Place comment here to be added to end of summary");
+    txtComment->setMinimumWidth(300);   // the button beside it has a long caption
     cmdAddComment = ui::Button(
         this, "cmdAddComment",
         "To add comment to end of summary place text in text box to left and press this button",
