@@ -252,6 +252,38 @@ TEST_F(PaybackWindows, BinDataChartShowsTheLocationWindowsBins) {
     EXPECT_DOUBLE_EQ(FormInstance<frmBinDataGraphics>::get()->chartBinData->cell(1, 4), 0.0);
 }
 
+TEST_F(PaybackWindows, EveryLocationTitlesBothChartsAndFillsTheTablesWithItsBins) {
+    for (const SelectBinData::BinLocation& loc : SelectBinData::kBinLocations) {
+        const QString name = QString::fromUtf8(loc.name.data(), static_cast<int>(loc.name.size()));
+        SCOPED_TRACE(name.toStdString());
+        costing.texts["txtSelectedBinCountry"] = std::string(loc.name);
+        FormInstance<frmBinGraphics>::unload();
+        FormInstance<frmBinDataGraphics>::unload();
+        ASSERT_EQ(runBinPayback(), payback::PaybackOutcome::Done);
+
+        frmBinDataResults* r = FormInstance<frmBinDataResults>::get();
+        frmSelectBinData* w = FormInstance<frmSelectBinData>::get();
+        EXPECT_EQ(w->cmbLocation->currentText(), name);
+        for (int b = 1; b <= 10; ++b) {
+            const auto k = static_cast<size_t>(b - 1);
+            EXPECT_EQ(r->txtBinDB[b]->text().toStdString(), PlainNumber(loc.db[k])) << b;
+            EXPECT_EQ(r->txtBinHours[b]->text().toStdString(), PlainNumber(loc.hours[k])) << b;
+            EXPECT_EQ(w->txtBinRH[b]->text().toStdString(), FormatMask(loc.rh[k], 1)) << b;
+        }
+
+        r->cmdShowGraphics->click();
+        EXPECT_EQ(FormInstance<frmBinGraphics>::get()->chartBinResults->chartTitle(),
+                  "Energy and Cost Savings by Bin - " + name);
+        w->cmdSowGaphically->click();
+        const BinChart* c = FormInstance<frmBinDataGraphics>::get()->chartBinData;
+        EXPECT_EQ(c->chartTitle(), "Bin Data - " + name);
+        EXPECT_EQ(c->chart()->title(), c->chartTitle());
+        EXPECT_DOUBLE_EQ(c->cell(10, 4), loc.hours[9]);
+        EXPECT_FLOAT_EQ(static_cast<float>(c->cell(1, 2)),
+                        std::stof(FormatMask(loc.wb[0], 1)));   // the window's text, one decimal
+    }
+}
+
 TEST_F(PaybackWindows, RefusedPaybackInputShowsNoResultsWindow) {
     costing.texts["txtExchangeRate"] = "0";
     EXPECT_EQ(runBinPayback(), payback::PaybackOutcome::InputRefused);
