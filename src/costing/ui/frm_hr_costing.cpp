@@ -474,6 +474,7 @@ void frmHRCosting::cmdcost_Click() {
     if (unloadPutOff_) return;
     // An input changed meanwhile: these results are not the new inputs' ones.
     if (inputChanges_ != inputChanges) {
+        cs.Cost.CostingDone = false;
         ClearCostingResults();
         return;
     }

@@ -428,7 +428,13 @@ TEST_F(Calculate, ClicksWhileTheBinPaybackRuns) {
         w->setChecked("optBinPayback", true);
         w->setChecked("chkEliminators", true);
     }
-    // An entry typed meanwhile: no result stands beside it.
+    // An entry typed meanwhile: no result stands beside it, also after a complete costing.
+    w->setChecked("optPaybackDesign", true);
+    Press();
+    ASSERT_TRUE(Costing().Cost.CostingDone);
+    w->setChecked("chkEliminators", false);
+    w->setChecked("chkEliminators", true);
+    w->setChecked("optBinPayback", true);
     QTimer::singleShot(0, w, [c = w] { QTest::keyClicks(c->txtEnergyCost, "5"); });
     Press();
     EXPECT_EQ(w->text("txtEnergyCost"), "0.035");
