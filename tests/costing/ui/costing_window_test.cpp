@@ -452,6 +452,8 @@ TEST_F(Calculate, ClicksWhileTheBinPaybackRuns) {
     dialogs.clear();
     Press();
     EXPECT_EQ(started, 1);
+    EXPECT_NE(w->text("txtExWorksPriceSterling"), "");
+    EXPECT_NE(w->text("txtSize"), "");
     EXPECT_EQ(main.text("txtPDHPExtract"), "120");   // added once, by the first Calculate
     EXPECT_EQ(std::count_if(dialogs.shown.begin(), dialogs.shown.end(),
                             [](const auto& m) { return m.title == "Eliminator Pressure Drop Added"; }),
