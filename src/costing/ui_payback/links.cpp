@@ -33,6 +33,9 @@ public:
     void yieldToEvents() override { QCoreApplication::processEvents(); }
     payback::BinResultsForm& binResults() override { return *FormInstance<frmBinDataResults>::get(); }
     void showBinResults() override {
+        // Closed by a click let through while the payback yielded: it stays closed rather than
+        // coming back empty.
+        if (!FormInstance<frmBinDataResults>::isLoaded()) return;
         frmBinDataResults* w = FormInstance<frmBinDataResults>::get();
         w->show();
         w->raise();

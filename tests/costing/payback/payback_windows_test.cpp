@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QTimer>
 
 #include "common/qt/formregistry.h"
 #include "common/qt/qtdialogs.h"
@@ -152,6 +153,29 @@ TEST_F(PaybackWindows, BinPaybackFillsAndShowsTheResultsWindow) {
     EXPECT_EQ(w->txtCoilCost->text(), "5000");
     EXPECT_EQ(w->txtPayback->text().toStdString(), costing.text("txtPayBackCost"));
     EXPECT_NE(w->txtPayback->text(), "");
+}
+
+// The bin payback yields to the event loop before its loop and before showing its results: a
+// click on the results window's Close let through there closes it, and no empty window comes back.
+TEST_F(PaybackWindows, ResultsWindowClosedWhileThePaybackYieldsIsNotShownEmpty) {
+    runBinPayback();
+    ASSERT_TRUE(FormInstance<frmBinDataResults>::get()->isVisible());
+    auto closeResults = [] {
+        if (FormInstance<frmBinDataResults>::isLoaded())
+            FormInstance<frmBinDataResults>::get()->cmdOK->click();
+    };
+    // First yield: the old window closes and the run fills a new one, shown at the end.
+    QTimer::singleShot(0, closeResults);
+    payback_ui::CalcPayback(costing, main, nullptr);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(FormInstance<frmBinDataResults>::isLoaded());
+    EXPECT_TRUE(FormInstance<frmBinDataResults>::get()->isVisible());
+    EXPECT_FALSE(FormInstance<frmBinDataResults>::get()->txtPayback->text().isEmpty());
+    // Last yield: the filled window closes; it stays closed.
+    QTimer::singleShot(0, [closeResults] { QTimer::singleShot(0, closeResults); });
+    payback_ui::CalcPayback(costing, main, nullptr);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(FormInstance<frmBinDataResults>::isLoaded());
 }
 
 TEST_F(PaybackWindows, BinPaybackUsesTheLocationTheCostingWindowShows) {
