@@ -72,6 +72,20 @@ TEST(Office, QuotationsAndEditedDocumentsOpenInLibreOffice) {
     // Six items: the letter page, then one page of technical data for each five items.
     EXPECT_EQ(PageCount(Slurp(dir / "uk.pdf")), 3);
     EXPECT_EQ(PageCount(Slurp(dir / "zovor.pdf")), 2);
+    // The footer's company line and its page number share one line on every page.
+    Shell("command -v pdftotext >/dev/null 2>&1", &st);
+    if (st == 0) {
+        for (const char* name : {"uk.pdf", "zovor.pdf"}) {
+            std::istringstream lines(Shell("pdftotext -layout " + Quote(dir / name) + " - 2>&1"));
+            int footers = 0;
+            for (std::string line; std::getline(lines, line);) {
+                if (line.find("Registered in England") == std::string::npos) continue;
+                ++footers;
+                EXPECT_TRUE(std::regex_search(line, std::regex(R"(Page \d+ of \d+\s*$)"))) << name << ": " << line;
+            }
+            EXPECT_EQ(footers, PageCount(Slurp(dir / name))) << name;
+        }
+    }
     const std::string ukText = Slurp(dir / "uk.txt");
     for (const char* expected :
          {"Hartley & Sons <Building Services>", "St. Mary's Hospital \"Block B\"", "Unit 3, Café Quarter",
