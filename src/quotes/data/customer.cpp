@@ -35,6 +35,7 @@ void Customer::GetCustomer(int32_t QuoteNumber, int32_t QuoteID) {
                                                                                   QStringLiteral("o.contactref"))));
         c.exec(main, {QuoteNumber, QuoteID});
         if (main.next()) orderSlots[0].contact = RowReader{c, main}.crmText(0);
+        main.finish();
     }
 
     QSqlQuery company = c.prepare(QStringLiteral("SELECT COMPANY, ACCOUNTNO FROM %1 WHERE %2")

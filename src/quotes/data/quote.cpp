@@ -128,7 +128,10 @@ bool Quote::QuoteExists() {
                                      .arg(table));
     auto load = [&]() -> bool {
         c.exec(select, {quoteNumber_, uniquekey_});
-        if (!select.next()) return false;
+        if (!select.next()) {
+            select.finish();
+            return false;
+        }
         const RowReader r{c, select};
         const int32_t items = r.int32(0, "NoOfItems");
         const QString note = r.trimmedText(1, "QuoteNote");
