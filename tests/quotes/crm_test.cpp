@@ -120,10 +120,13 @@ TEST_P(CrmTest, ContactsOfACompany) {
     h.GetNewCompany(QStringLiteral("B2"));
     EXPECT_EQ(h.ContactCount(), 0);
     EXPECT_EQ(h.GetContact(), QStringLiteral("Bob"));
-    // An account that is not in the CRM keeps the earlier company and empties the contacts.
+    // An account that is not in the CRM keeps the earlier company and empties the contacts, even
+    // where contact records of that account are left over.
+    person(QStringLiteral("R9"), QStringLiteral("NOPE"), QStringLiteral("C"), QStringLiteral("Left Over"));
     h.GetNewCompany(QStringLiteral("A1"));
     h.GetNewCompany(QStringLiteral("NOPE"));
     EXPECT_EQ(h.ContactCount(), 0);
+    EXPECT_EQ(h.GetContact(), QStringLiteral("No Primary Contact"));
     EXPECT_EQ(h.GetCompany(), QStringLiteral("Acme Ltd"));
     EXPECT_EQ(h.GetTelephone(), QStringLiteral("01234"));
     h.GetMainContact(QStringLiteral("NOPE"));

@@ -41,9 +41,13 @@ void QuoteHandler::GetNewCompany(const QString& A) {
     QSqlQuery company = c.prepare(QStringLiteral("SELECT CONTACT, COMPANY, PHONE1, FAX, ADDRESS1, ADDRESS2, ADDRESS3, CITY, ZIP, "
                                                  "STATE FROM %1 WHERE %2")
                                       .arg(contact1, c.crmTextEquals(QStringLiteral("ACCOUNTNO"))));
-    QSqlQuery people = c.prepare(QStringLiteral("SELECT Contact, Recid FROM %1 WHERE %2 AND %3 ORDER BY Recid")
-                                     .arg(contsupp, c.crmTextEquals(QStringLiteral("AccountNo")),
-                                          c.crmTextEquals(QStringLiteral("rectype"))));
+    // The further contacts of the company: contact records of an account that is in the CRM.
+    QSqlQuery people = c.prepare(QStringLiteral("SELECT s.Contact, s.Recid FROM %1 c JOIN %2 s ON %3 WHERE %4 AND %5 "
+                                                "ORDER BY s.Recid")
+                                     .arg(contact1, contsupp,
+                                          c.crmColumnsEqual(QStringLiteral("c.ACCOUNTNO"), QStringLiteral("s.AccountNo")),
+                                          c.crmTextEquals(QStringLiteral("s.AccountNo")),
+                                          c.crmTextEquals(QStringLiteral("s.rectype"))));
     c.exec(company, {TextParam(AccountNo)});
     if (company.next()) {
         const RowReader r{c, company};
