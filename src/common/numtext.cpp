@@ -2,6 +2,7 @@
 
 #include <cfenv>
 #include <charconv>
+#include <system_error>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -177,9 +178,16 @@ Exponent scanExponent(std::string_view s, size_t& i, std::string& buf, bool allo
     return Exponent::Read;
 }
 
+// Reads a scanned number. std::from_chars ignores the C library's locale, which Qt sets from the
+// environment (strtod would read "0.03" as 0 under a decimal-comma locale).
 std::optional<double> finiteValue(const std::string& buf) {
-    const double v = std::strtod(buf.c_str(), nullptr);
-    if (!std::isfinite(v)) return std::nullopt;
+    const char* first = buf.data();
+    const char* last = buf.data() + buf.size();
+    if (first != last && *first == '+') ++first;
+    double v = 0.0;
+    const auto [ptr, ec] = std::from_chars(first, last, v);
+    if (ec == std::errc::result_out_of_range) return std::nullopt;
+    if (ec != std::errc() || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 
@@ -280,7 +288,7 @@ std::string PlainNumber(double value) { return plainNumber(value, 15); }
 
 double RoundHalfAway(double value, int decimals) {
     if (!std::isfinite(value)) return value;
-    return std::strtod(formatFixedHalfAway(value, decimals, 15).c_str(), nullptr);
+    return finiteValue(formatFixedHalfAway(value, decimals, 15)).value_or(value);
 }
 
 }  // namespace qbk

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <string>
 
 #include "common/numtext.h"
 
@@ -94,4 +96,20 @@ TEST(WholeHalfEven, RoundsHalvesToEvenWithRangeCheck) {
 TEST(RoundHalfAway, OnDecimalForm) {
     EXPECT_DOUBLE_EQ(RoundHalfAway(2.675, 2), 2.68);
     EXPECT_DOUBLE_EQ(RoundHalfAway(-1.5, 0), -2.0);
+}
+
+// Qt sets the C library's locale from the environment; the number rules must not follow it.
+TEST(NumberRules, IgnoreTheCLibraryLocale) {
+    const char* locales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "da_DK.UTF-8"};
+    std::string old = std::setlocale(LC_NUMERIC, nullptr);
+    bool set = false;
+    for (const char* l : locales)
+        if (std::setlocale(LC_NUMERIC, l)) { set = true; break; }
+    if (!set) GTEST_SKIP() << "no decimal-comma locale installed";
+    EXPECT_DOUBLE_EQ(LeadingNumber("0.03"), 0.03);
+    EXPECT_DOUBLE_EQ(*ParseRegional("2.5", NumberFormat{}), 2.5);
+    EXPECT_DOUBLE_EQ(RoundHalfAway(2.675, 2), 2.68);
+    EXPECT_EQ(FormatMask(1.25, 1), "1.3");
+    EXPECT_EQ(PlainNumber(0.5f), "0.5");
+    std::setlocale(LC_NUMERIC, old.c_str());
 }
