@@ -1654,6 +1654,21 @@ void Document::AppendDocument(const Document& page) {
     }
     for (auto e : orphanEnds) e.parent().remove_child(e);
 
+    // A page with section breaks of its own ends in a section that starts as the page's last
+    // section does: the document's last section now holds that part of the page. Left as it was,
+    // a next-page start would put what follows the page's last break on a page of its own.
+    bool pageHasBreaks = false;
+    for (auto n : nodes)
+        if (xml::Is(n, "w:sectPr")) pageHasBreaks = true;
+    if (pageHasBreaks) {
+        auto pageType = src->body.child("w:sectPr").child("w:type");
+        if (pageType) {
+            xml::SetAttr(xml::Child(sect, "w:type", xml::kSectPr), "w:val", pageType.attribute("w:val").value());
+        } else if (auto t = sect.child("w:type")) {
+            sect.remove_child(t);
+        }
+    }
+
     // Styles the page uses that this document lacks.
     if (!usedStyles.empty()) {
         auto dstStyles = dst->stylesRoot();

@@ -173,3 +173,38 @@ TEST(Append, APageWithSectionBreaksBringsItsHeaderAlong) {
 
 }  // namespace
 }  // namespace qbk::docx::test
+
+namespace qbk::docx::test {
+namespace {
+
+TEST(Append, WhatFollowsThePagesLastBreakStaysOnItsPage) {
+    // The heater-battery page ends with a continuous break after its table: the document's last
+    // section, which now holds what follows that break, starts as the page's did, not on a new page.
+    auto page = MakeDoc("<w:p><w:r><w:t>Heater page</w:t></w:r></w:p>");
+    auto& sel = page.Selection();
+    sel.WholeStory();
+    sel.CollapseEnd();
+    sel.InsertBreak(BreakType::SectionContinuous);
+    page.Bookmarks().Add("ElectricHeaterBatteries", sel.Range());
+    sel.InsertBreak(BreakType::SectionContinuous);
+    page.Tables().Add(page.Bookmarks()("ElectricHeaterBatteries").Range(), 2, 3);
+
+    auto doc = MakeDoc("<w:p><w:r><w:t>Quotation</w:t></w:r></w:p>");
+    doc.AppendDocument(page);
+    auto read = Reread(doc);
+    ASSERT_EQ(read.sections.size(), 3u);
+    EXPECT_EQ(read.sections[1].type, "continuous");
+    EXPECT_EQ(read.sections[2].type, "continuous");
+
+    // A page without breaks of its own leaves the document's sections as they were.
+    auto plain = MakeDoc("<w:p><w:r><w:t>Technical Data (continued)</w:t></w:r></w:p>");
+    auto sections = MakeDoc("<w:p><w:pPr><w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr></w:pPr></w:p>"
+                            "<w:p><w:r><w:t>Quotation</w:t></w:r></w:p>");
+    sections.AppendDocument(plain);
+    auto kept = Reread(sections);
+    ASSERT_EQ(kept.sections.size(), 2u);
+    EXPECT_EQ(kept.sections[1].type, "");
+}
+
+}  // namespace
+}  // namespace qbk::docx::test
