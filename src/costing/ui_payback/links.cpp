@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QWidget>
 
 #include "common/qt/formregistry.h"
@@ -30,7 +31,9 @@ public:
         else
             busy_->unsetCursor();
     }
-    void yieldToEvents() override { QCoreApplication::processEvents(); }
+    // Lets the window repaint (the hourglass, the cleared results); clicks and keys wait until the
+    // command is over.
+    void yieldToEvents() override { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
     payback::BinResultsForm& binResults() override { return *FormInstance<frmBinDataResults>::get(); }
     void showBinResults() override {
         // Closed by a click let through while the payback yielded: it stays closed rather than
