@@ -63,6 +63,11 @@ TEST_P(ItemDbTest, NewItemsAreNumberedFromTheQuotationCountAndCounted) {
     EXPECT_EQ(none.Add(1, false, false, keys), 0);   // neither flag: nothing written
     EXPECT_EQ(noOfItems(), 6);
     EXPECT_EQ(SqlValue(Catalog::QBKVANTA, QStringLiteral("SELECT COUNT(*) FROM {qbkvanta.Item}")).toInt(), 3);
+
+    // A count set below the highest number in use (a stale write) never gives a number twice.
+    Sql(Catalog::QBKVANTA, QStringLiteral("UPDATE {qbkvanta.Quotation} SET NoOfItems = 1"));
+    EXPECT_EQ(addItem(4), 7);
+    EXPECT_EQ(noOfItems(), 7);
 }
 
 TEST_P(ItemDbTest, PositionsCountLiveItemsOnly) {

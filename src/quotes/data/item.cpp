@@ -179,8 +179,13 @@ int32_t Item::Add(int32_t INum, bool Add, bool edit, const QuoteKeys& keys) {
         DbConnection c(Catalog::QBKVANTA, QStringLiteral("Storing a new item of the quotation"));
         const QString item = c.table(QStringLiteral("Item"));
         const QString quotation = c.table(QStringLiteral("Quotation"));
+        // The count of items ever added; should it have been set below the highest number in use,
+        // the next number still follows that one, so no number is given twice.
         QSqlQuery count = c.prepare(
-            QStringLiteral("UPDATE %1 SET NoOfItems = NoOfItems + 1 WHERE uniquekey = ? AND QuotationNumber = ?").arg(quotation));
+            QStringLiteral("UPDATE %1 SET NoOfItems = 1 + CASE WHEN NoOfItems < (SELECT COALESCE(MAX(Item), 0) FROM %2 "
+                           "WHERE uniquekey = ?) THEN (SELECT MAX(Item) FROM %2 WHERE uniquekey = ?) ELSE NoOfItems END "
+                           "WHERE uniquekey = ? AND QuotationNumber = ?")
+                .arg(quotation, item));
         QSqlQuery read = c.prepare(
             QStringLiteral("SELECT NoOfItems FROM %1 WHERE uniquekey = ? AND QuotationNumber = ?").arg(quotation));
         QString marks = QStringLiteral("?, ?, ?");
@@ -190,7 +195,7 @@ int32_t Item::Add(int32_t INum, bool Add, bool edit, const QuoteKeys& keys) {
         DbTransaction tx(c);
         // Taking the number and counting it in one transaction: the row lock of the count makes
         // two users adding at once wait for each other.
-        c.execOneRow(count, {keys.QuoteUniqueKey, keys.CurrentQuotationNumber},
+        c.execOneRow(count, {keys.QuoteUniqueKey, keys.QuoteUniqueKey, keys.QuoteUniqueKey, keys.CurrentQuotationNumber},
                      QStringLiteral("the quotation %1 is not in the database").arg(keys.CurrentQuotationNumber));
         c.exec(read, {keys.QuoteUniqueKey, keys.CurrentQuotationNumber});
         if (!read.next()) c.fail(QStringLiteral("the quotation %1 is not in the database").arg(keys.CurrentQuotationNumber));
