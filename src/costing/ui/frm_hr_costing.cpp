@@ -23,9 +23,7 @@
 #include "costing/weights.h"
 #include "state/app_state.h"
 
-#if QBK_HAVE_PAYBACK_UI
 #include "costing/ui_payback/payback_ui.h"
-#endif
 
 namespace qbk::costing {
 
@@ -467,9 +465,7 @@ void frmHRCosting::cmdcost_Click() {
 
     bool complete = true;
     const int inputChanges = inputChanges_;
-#if QBK_HAVE_PAYBACK_UI
     if (main) complete = payback_ui::CalcPayback(*this, *main, this) == payback::PaybackOutcome::Done;
-#endif
     // Closed while the payback ran: the costing is abandoned.
     if (unloadPutOff_) return;
     // An input changed meanwhile: these results are not the new inputs' ones.

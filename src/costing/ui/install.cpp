@@ -6,15 +6,12 @@
 #include "costing/ui/links.h"
 #include "costing/ui/ui_support.h"
 
-#if QBK_HAVE_PAYBACK_UI
 #include "costing/ui_payback/frmSelectBinData.h"
 #include "costing/ui_payback/payback_ui.h"
-#endif
 
 namespace qbk::costing {
 
 void InstallPaybackLinks() {
-#if QBK_HAVE_PAYBACK_UI
     payback_ui::WindowLinks links = payback_ui::Links();
     links.costingWindow = []() -> payback::CostingForm* { return FormInstance<frmHRCosting>::get(); };
     payback_ui::SetWindowLinks(std::move(links));
@@ -36,7 +33,6 @@ void InstallPaybackLinks() {
     };
     l.pressBinLocationOK = [] { FormInstance<frmSelectBinData>::get()->cmdOK->click(); };
     l.showSummary = [] { payback_ui::ShowSummary(FormInstance<frmHRCosting>::get()); };
-#endif
 }
 
 }  // namespace qbk::costing

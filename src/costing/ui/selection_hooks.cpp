@@ -9,9 +9,7 @@
 #include "selection/hooks.h"
 #include "selection/hrmisc.h"
 
-#if QBK_HAVE_PAYBACK_UI
 #include "costing/ui_payback/payback_ui.h"
-#endif
 
 namespace qbk::costing {
 
@@ -40,15 +38,8 @@ void InstallSelectionHooks() {
     l.showAbout = [] { ShowAboutWindow(); };
 
     InstallPaybackLinks();
-#if QBK_HAVE_PAYBACK_UI
-    // The payback and summary windows read the main window too; fill in what the program has not.
-    payback_ui::WindowLinks links = payback_ui::Links();
-    if (!links.mainWindow) links.mainWindow = []() -> engine::HRForm* { return FormInstance<frmHR>::get(); };
-    if (!links.mainModeText)
-        links.mainModeText = [] { return FormInstance<frmHR>::get()->statusPanelText(6).toStdString(); };
-    payback_ui::SetWindowLinks(std::move(links));
-    if (!h.showSummary) h.showSummary = [] { payback_ui::ShowSummary(FormInstance<frmHR>::get()); };
-#endif
+    // The payback and summary windows read the main window too.
+    payback_ui::InstallMainWindowLinks();
 }
 
 }  // namespace qbk::costing
