@@ -85,9 +85,17 @@ TEST_F(Opener, NamesThatWouldLeadElsewhereStayInTheFolder) {
     };
     for (const Case& c : {Case{"0012/03 Hartley & Sons", "0012-03 Hartley & Sons"}, Case{"  ", "Quotation"},
                           Case{"...", "Quotation"}, Case{"a\tb\x07", "a-b-"}, Case{"con:tract?*", "con-tract--"},
-                          Case{"Café \"Nord\" <B>|", "Café -Nord- -B--"}, Case{"..\\up", "-up"}})
+                          Case{"Café \"Nord\" <B>|", "Café -Nord- -B--"}, Case{"..\\up", "-up"},
+                          Case{"Plant room \U0001F525 B", "Plant room \U0001F525 B"}})
         EXPECT_EQ(SafeDocumentName(QString::fromUtf8(c.given)), QString::fromUtf8(c.safe)) << c.given;
     EXPECT_LE(SafeDocumentName(QString(300, QChar(0x00E9))).toUtf8().size(), 180);
+    // Characters beyond the first plane are cut whole, never in halves.
+    const QString cut = SafeDocumentName(QString::fromUtf8("a") + QString::fromUtf8("\U0001F525").repeated(100));
+    EXPECT_LE(cut.toUtf8().size(), 180);
+    EXPECT_FALSE(cut.back().isHighSurrogate());
+    EXPECT_EQ(QString::fromUtf8(cut.toUtf8()), cut);
+    // A half of a pair alone is no character.
+    EXPECT_EQ(SafeDocumentName(QString("x") + QChar(0xD83D) + "y"), QString("x-y"));
 }
 
 }  // namespace

@@ -32,7 +32,14 @@ QString DocumentsFolder() {
 QString SafeDocumentName(const QString& quotationName) {
     QString out;
     out.reserve(quotationName.size());
-    for (QChar c : quotationName) {
+    for (qsizetype i = 0; i < quotationName.size(); ++i) {
+        const QChar c = quotationName[i];
+        // A character beyond the first plane is a pair of halves: kept whole; a half alone is not text.
+        if (c.isHighSurrogate() && i + 1 < quotationName.size() && quotationName[i + 1].isLowSurrogate()) {
+            out += c;
+            out += quotationName[++i];
+            continue;
+        }
         const bool bad = c.unicode() < 0x20 || c.unicode() == 0x7F || QStringLiteral("/\\:*?\"<>|").contains(c) ||
                          c.category() == QChar::Other_Format || c.isSurrogate();
         out += bad ? QChar('-') : c;
@@ -43,7 +50,7 @@ QString SafeDocumentName(const QString& quotationName) {
         return s;
     };
     out = trim(out);
-    while (out.toUtf8().size() > kMaxNameBytes) out.chop(1);
+    while (out.toUtf8().size() > kMaxNameBytes) out.chop(out.back().isLowSurrogate() && out.size() > 1 ? 2 : 1);
     out = trim(out);
     return out.isEmpty() ? QStringLiteral("Quotation") : out;
 }
