@@ -63,9 +63,14 @@ namespace {
 
 constexpr double kTubePitch = 38.1;   // mm
 
-// Whole tube pitches plus the 4 mm allowance, truncated to a whole millimetre.
+// Whole tube pitches plus the 4 mm allowance, truncated to a whole millimetre. A height typed as
+// a whole number of pitches holds them all, although its quotient by 38.1 in binary can fall
+// just short of the whole number (342.9 / 38.1).
 double RoundedFinnedHeight(double h) {
-    return std::trunc(std::trunc(h / kTubePitch) * kTubePitch + 4);
+    const double pitches = h / kTubePitch;
+    const double nearest = std::nearbyint(pitches);
+    const double whole = std::fabs(pitches - nearest) < 1e-9 ? nearest : std::trunc(pitches);
+    return std::trunc(whole * kTubePitch + 4);
 }
 
 double PressureDrop(const std::string& finType, double fpi, double rows, double v) {

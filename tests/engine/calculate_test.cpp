@@ -85,7 +85,10 @@ void ExpectNoAbsurdText(const MemoryForm& form) {
 TEST_F(Calculate, FinnedHeightsToWholeTubePitches) {
     struct Case { const char* entered; const char* written; float tubes; };
     const Case cases[] = {{"200", "194", 5},    {"381", "385", 10},   {"1000", "994", 26},
-                          {"2500", "2480", 65}, {"304.8", "308", 8}};
+                          {"2500", "2480", 65}, {"304.8", "308", 8},
+                          // whole numbers of pitches whose quotient by 38.1 falls just short
+                          {"266.7", "270", 7},  {"342.9", "346", 9},  {"1066.8", "1070", 28},
+                          {"2362.2", "2366", 62}, {"342.8", "308", 8}};
     for (const Case& c : cases) {
         for (bool vertical : {true, false}) {
             SCOPED_TRACE(std::string(c.entered) + (vertical ? " vertical" : " horizontal"));
