@@ -17,7 +17,7 @@ CREATE TABLE qbkvanta.Quotation (
   Date date NOT NULL,
   NoOfItems integer NOT NULL DEFAULT 0,
   CustomerRef varchar(255) NOT NULL DEFAULT '',
-  QuoteNote varchar(4000) NOT NULL DEFAULT '',
+  QuoteNote text NOT NULL DEFAULT '',
   DeliveryWeek varchar(255) NOT NULL DEFAULT '0',
   DeliveryAddress varchar(4000) NOT NULL DEFAULT '',
   Carriage double precision NOT NULL DEFAULT 0,

@@ -13,7 +13,7 @@ CREATE TABLE Quotation (
   [Date] date NOT NULL,
   [NoOfItems] int NOT NULL DEFAULT 0,
   [CustomerRef] nvarchar(255) NOT NULL DEFAULT N'',
-  [QuoteNote] nvarchar(4000) NOT NULL DEFAULT N'',
+  [QuoteNote] nvarchar(max) NOT NULL DEFAULT N'',
   [DeliveryWeek] nvarchar(255) NOT NULL DEFAULT N'0',
   [DeliveryAddress] nvarchar(4000) NOT NULL DEFAULT N'',
   [Carriage] float NOT NULL DEFAULT 0,

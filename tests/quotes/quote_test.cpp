@@ -121,6 +121,14 @@ TEST_P(QuoteDbTest, HeaderWritesReachTheirColumnsAndReadBack) {
     EXPECT_EQ(r.NumberOfItems(), 4);
     EXPECT_EQ(r.DeliveryAddress(), QString());
     EXPECT_DOUBLE_EQ(r.Carriage(), 0);
+
+    // A long note is kept whole.
+    const QString longNote = QString(QStringLiteral("Terms, conditions and site notes. ")).repeated(300);
+    r.QuoteNote(longNote);
+    Quote s(probe, cmd);
+    ASSERT_FALSE(s.Standalone());
+    ASSERT_TRUE(s.QuoteExists());
+    EXPECT_EQ(s.QuoteNote(), longNote.trimmed());
 }
 
 TEST_P(QuoteDbTest, WriteWithoutQuotationRowIsAnErrorAndKeepsTheValue) {
