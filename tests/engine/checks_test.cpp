@@ -77,12 +77,17 @@ const std::vector<CheckCase>& Cases() {
         {{}, {{"txtDBSupplyOn", "-30"}}, "The supply air on dry bulb temperature must be greater than -30°C and less than 100°C.", VR, "txtDBSupplyOn"},
         {{}, {{"txtDBSupplyOn", "100"}, {"txtDBSupplyOff", "120"}}, "The supply air on dry bulb temperature must be greater than -30°C and less than 100°C.", VR, "txtDBSupplyOn"},
         {{}, {{"txtDBSupplyOn", "-29.9"}}, nullptr},
+        {{"mnuCooling", "mnuRating"}, {{"txtDBSupplyOn", "99.9"}}, nullptr},
         {RAT, {{"txtDBSupplyOn", "24.9"}, {"txtRHSupplyOn", "10"}}, nullptr},
         // 3-4 supply on wet bulb
         {WB, {{"txtWBSupplyOn", "abc"}}, "The supply air on wet bulb temperature must be numeric.", NN, "txtWBSupplyOn"},
         {WB, {{"txtWBSupplyOn", "-30"}}, "The supply air on wet bulb temperature must be greater than -30°C and less than 100°C.", VR, "txtWBSupplyOn"},
         {WB, {{"txtWBSupplyOn", "100"}}, "The supply air on wet bulb temperature must be greater than -30°C and less than 100°C.", VR, "txtWBSupplyOn"},
         {WB, {{"txtRHSupplyOn", "x"}}, nullptr},   // the RH box is not an input
+        {{"optWB", "mnuCooling", "mnuRating"}, {{"txtDBSupplyOn", "99.9"}, {"txtWBSupplyOn", "99.9"}}, nullptr},
+        // -29.9 is in range, and then below the lowest wet bulb of 0 degC
+        {WB, {{"txtWBSupplyOn", "-29.9"}},
+         "Supply on wet bulb temperature is too low. Please enter a higher supply wet bulb temperature.", "", "txtWBSupplyOn", true, MsgIcon::None},
         // 5-6 supply on RH
         {{}, {{"txtRHSupplyOn", ""}}, "The supply air on relative humidity must be numeric.", NN, "txtRHSupplyOn"},
         {{}, {{"txtRHSupplyOn", "0"}}, "The supply air on relative humidity must be greater than 0% and less than or equal to 100%.", VR, "txtRHSupplyOn"},
@@ -98,6 +103,8 @@ const std::vector<CheckCase>& Cases() {
         // 9-14 extract on
         {{}, {{"txtDBExtractOn", ""}}, "The extract air on dry bulb temperature must be numeric.", NN, "txtDBExtractOn"},
         {{}, {{"txtDBExtractOn", "100"}}, "The extract air on dry bulb temperature must be greater than -30°C and less than 100°C.", VR, "txtDBExtractOn"},
+        {{}, {{"txtDBExtractOn", "-30"}}, "The extract air on dry bulb temperature must be greater than -30°C and less than 100°C.", VR, "txtDBExtractOn"},
+        {RAT, {{"txtDBExtractOn", "99.9"}}, nullptr},
         {WB, {{"txtWBExtractOn", ""}}, "The extract air on wet bulb temperature must be numeric.", NN, "txtWBExtractOn"},
         {WB, {{"txtWBExtractOn", "-30"}}, "The extract air on wet bulb temperature must be greater than -30°C and less than 100°C.", VR, "txtWBExtractOn"},
         {{}, {{"txtRHExtractOn", "\a"}}, "The extract air on relative humidity must be numeric.", NN, "txtRHExtractOn"},

@@ -60,6 +60,14 @@ TEST(Psychro, WetBulbDoesNotConvergeForVeryDryAir) {
         EXPECT_GT(w, 0);
         EXPECT_FALSE(wb.converged);
     }
+    // The air of 0 degC at 1 % heated to 20 degC swings without end: the step limit ends the
+    // search, and its last estimate is what WetBulb gives.
+    const double w = HumidityRatio(VapourPressureFromRH(1, SaturationPressure(0)), 101.325);
+    const WetBulbSearch wb = WetBulbIterate(101.325, 20, w);
+    EXPECT_FALSE(wb.converged);
+    EXPECT_EQ(wb.steps, kWetBulbMaxSteps);
+    EXPECT_EQ(kWetBulbMaxSteps, 10000);
+    EXPECT_DOUBLE_EQ(WetBulb(101.325, 20, w), wb.wetBulb);
 }
 
 TEST(Psychro, WetBulbOfNoMoistureIsNotAResult) {
