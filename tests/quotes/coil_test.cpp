@@ -69,6 +69,8 @@ TEST_P(CoilTest, CreateNewQuoteMakesTheCoilQuotationOnceAndReadsTheCustomer) {
     EXPECT_EQ(h.QuoteRef(), QStringLiteral("0007/04"));
     EXPECT_EQ(h.specificationStatus(), QStringLiteral("Firm"));
     EXPECT_EQ(h.GetNoOfItems(), 0);
+    EXPECT_TRUE(h.SqlText.startsWith(QStringLiteral("INSERT INTO"))) << h.SqlText.toStdString();
+    EXPECT_TRUE(h.SqlText.contains(QStringLiteral("CustomerQuote")));
     const int32_t key = h.GetUniqueKey();
     EXPECT_GT(key, 0);
     EXPECT_EQ(SqlValue(Catalog::coildata, QStringLiteral("SELECT NumberOfItems FROM {coildata.CustomerQuote} WHERE UniqueKey = ?"), {key}).toInt(), 0);

@@ -125,6 +125,8 @@ TEST_P(CrmTest, ContactsOfACompany) {
     person(QStringLiteral("R9"), QStringLiteral("NOPE"), QStringLiteral("C"), QStringLiteral("Left Over"));
     h.GetNewCompany(QStringLiteral("A1"));
     h.GetNewCompany(QStringLiteral("NOPE"));
+    EXPECT_TRUE(h.SqlText.contains(QStringLiteral("contsupp"))) << h.SqlText.toStdString();   // the last statement,
+    EXPECT_FALSE(h.SqlText.contains(QStringLiteral("NOPE")));                                  // its value bound
     EXPECT_EQ(h.ContactCount(), 0);
     EXPECT_EQ(h.GetContact(), QStringLiteral("No Primary Contact"));
     EXPECT_EQ(h.GetCompany(), QStringLiteral("Acme Ltd"));

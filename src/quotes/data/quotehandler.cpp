@@ -28,6 +28,12 @@ int32_t WholeTotal(const DbConnection& c, double value) {
 
 QString CoilText(const RowReader& r, int index) { return r.crmText(index); }
 
+// Prepares a statement and keeps its text (never a value: those are bound) in `sqlText`.
+QSqlQuery Prepare(DbConnection& c, QString& sqlText, const QString& sql) {
+    sqlText = sql;
+    return c.prepare(sql);
+}
+
 }  // namespace
 
 // ---- CRM contact look-up ----
@@ -38,11 +44,11 @@ void QuoteHandler::GetNewCompany(const QString& A) {
     ConnectionString = ConnectionStringFor(Catalog::QBKORRIN);
     const QString contact1 = c.table(Catalog::goldmine, QStringLiteral("contact1"));
     const QString contsupp = c.table(Catalog::goldmine, QStringLiteral("contsupp"));
-    QSqlQuery company = c.prepare(QStringLiteral("SELECT CONTACT, COMPANY, PHONE1, FAX, ADDRESS1, ADDRESS2, ADDRESS3, CITY, ZIP, "
+    QSqlQuery company = Prepare(c, SqlText, QStringLiteral("SELECT CONTACT, COMPANY, PHONE1, FAX, ADDRESS1, ADDRESS2, ADDRESS3, CITY, ZIP, "
                                                  "STATE FROM %1 WHERE %2")
                                       .arg(contact1, c.crmTextEquals(QStringLiteral("ACCOUNTNO"))));
     // The further contacts of the company: contact records of an account that is in the CRM.
-    QSqlQuery people = c.prepare(QStringLiteral("SELECT s.Contact, s.Recid FROM %1 c JOIN %2 s ON %3 WHERE %4 AND %5 "
+    QSqlQuery people = Prepare(c, SqlText, QStringLiteral("SELECT s.Contact, s.Recid FROM %1 c JOIN %2 s ON %3 WHERE %4 AND %5 "
                                                 "ORDER BY s.Recid")
                                      .arg(contact1, contsupp,
                                           c.crmColumnsEqual(QStringLiteral("c.ACCOUNTNO"), QStringLiteral("s.AccountNo")),
@@ -77,7 +83,7 @@ void QuoteHandler::GetNewCompany(const QString& A) {
 void QuoteHandler::GetCurrentContacts(const QString& ContactID, const QString& /*Acc*/) {
     DbConnection c(Catalog::QBKORRIN, QStringLiteral("Reading the CRM contact %1").arg(ContactID));
     ConnectionString = ConnectionStringFor(Catalog::QBKORRIN);
-    QSqlQuery q = c.prepare(QStringLiteral("SELECT Contact, PHONE, FAX FROM %1 WHERE %2 AND %3 ORDER BY Recid")
+    QSqlQuery q = Prepare(c, SqlText, QStringLiteral("SELECT Contact, PHONE, FAX FROM %1 WHERE %2 AND %3 ORDER BY Recid")
                                 .arg(c.table(Catalog::goldmine, QStringLiteral("contsupp")),
                                      c.crmTextEquals(QStringLiteral("Contact")), c.crmTextEquals(QStringLiteral("AccountNo"))));
     c.exec(q, {TextParam(ContactID), TextParam(AccountNo)});
@@ -92,7 +98,7 @@ void QuoteHandler::GetCurrentContacts(const QString& ContactID, const QString& /
 void QuoteHandler::GetMainContact(const QString& account) {
     DbConnection c(Catalog::QBKORRIN, QStringLiteral("Reading the CRM company %1").arg(account));
     ConnectionString = ConnectionStringFor(Catalog::QBKORRIN);
-    QSqlQuery q = c.prepare(QStringLiteral("SELECT PHONE1, FAX FROM %1 WHERE %2")
+    QSqlQuery q = Prepare(c, SqlText, QStringLiteral("SELECT PHONE1, FAX FROM %1 WHERE %2")
                                 .arg(c.table(Catalog::goldmine, QStringLiteral("contact1")),
                                      c.crmTextEquals(QStringLiteral("ACCOUNTNO"))));
     c.exec(q, {TextParam(account)});
@@ -108,7 +114,7 @@ void QuoteHandler::GetMainContact(const QString& account) {
 void QuoteHandler::LookupQuoteNumber(bool& orderFound) {
     DbConnection c(Catalog::coildata, QStringLiteral("Reading quote order %1").arg(CurrentRecord_));
     ConnectionString = ConnectionStringFor(Catalog::coildata);
-    QSqlQuery q = c.prepare(QStringLiteral("SELECT QUOTENUM FROM %1 WHERE uniquekey = ?")
+    QSqlQuery q = Prepare(c, SqlText, QStringLiteral("SELECT QUOTENUM FROM %1 WHERE uniquekey = ?")
                                 .arg(c.table(Catalog::QBKQuoteProg, QStringLiteral("quoteord"))));
     c.exec(q, {CurrentRecord_});
     orderFound = q.next();
@@ -121,7 +127,7 @@ void QuoteHandler::CreateNewQuote() {
     {
         DbConnection c(Catalog::QBKORRIN, QStringLiteral("Reading the customer of quote order %1").arg(CurrentRecord_));
         ConnectionString = ConnectionStringFor(Catalog::QBKORRIN);
-        QSqlQuery q = c.prepare(
+        QSqlQuery q = Prepare(c, SqlText, 
             QStringLiteral("SELECT c.ACCOUNTNO, c.CONTACT, c.PHONE1, c.FAX, c.ADDRESS1, c.ADDRESS2, c.ADDRESS3, c.CITY, c.ZIP, "
                            "c.COMPANY, c.STATE, o.projectdet, o.DATEQRXED, o.QUOTENUM, o.SpecificationStatus "
                            "FROM %1 c JOIN %2 o ON %3 WHERE o.quotenum = ? AND o.uniquekey = ?")
@@ -164,7 +170,7 @@ void QuoteHandler::CreateNewQuote() {
 void QuoteHandler::LoadCustomerQuote() {
     DbConnection c(Catalog::coildata, QStringLiteral("Reading the coil quotation of quote order %1").arg(CurrentRecord_));
     ConnectionString = ConnectionStringFor(Catalog::coildata);
-    QSqlQuery q = c.prepare(QStringLiteral("SELECT UniqueKey, Carriage, CarriageType, Notes, Delivery, DeliveryAddress FROM %1 "
+    QSqlQuery q = Prepare(c, SqlText, QStringLiteral("SELECT UniqueKey, Carriage, CarriageType, Notes, Delivery, DeliveryAddress FROM %1 "
                                            "WHERE QuoteID = ? AND QuoteNo = ? ORDER BY UniqueKey")
                                 .arg(c.table(QStringLiteral("CustomerQuote"))));
     c.exec(q, {CurrentRecord_, QuoteNumber});
@@ -190,7 +196,7 @@ void QuoteHandler::LoadCustomerQuote() {
 void QuoteHandler::AddCustomerQuote() {
     DbConnection c(Catalog::coildata, QStringLiteral("Creating the coil quotation of quote order %1").arg(CurrentRecord_));
     ConnectionString = ConnectionStringFor(Catalog::coildata);
-    QSqlQuery q = c.prepare(c.insertReturning(c.table(QStringLiteral("CustomerQuote")),
+    QSqlQuery q = Prepare(c, SqlText, c.insertReturning(c.table(QStringLiteral("CustomerQuote")),
                                               QStringLiteral("QuoteID, QuoteNo, NumberOfItems, Date"), QStringLiteral("?, ?, 0, ?"),
                                               QStringLiteral("UniqueKey")));
     c.exec(q, {CurrentRecord_, QuoteNumber, QDate::currentDate()});
@@ -212,8 +218,8 @@ struct CoilRow {
     double ExWorksPrice, TotalPrice, AdditionalCost, TotalCost, WeightFins, WeightTubes, SheetMetal, Labour;
 };
 
-std::vector<CoilRow> ReadLiveItems(DbConnection& c, int32_t key) {
-    QSqlQuery q = c.prepare(QStringLiteral("SELECT %1 FROM %2 i JOIN %3 b ON b.ItemID = i.ItemID "
+std::vector<CoilRow> ReadLiveItems(DbConnection& c, QString& sqlText, int32_t key) {
+    QSqlQuery q = Prepare(c, sqlText, QStringLiteral("SELECT %1 FROM %2 i JOIN %3 b ON b.ItemID = i.ItemID "
                                            "WHERE i.UniqueKey = ? AND i.ItemDeleted <> 1 ORDER BY i.ItemNo")
                                 .arg(QLatin1String(kItemColumns), c.table(QStringLiteral("Item")),
                                      c.table(QStringLiteral("CostBreakdown"))));
@@ -250,7 +256,7 @@ std::vector<CoilRow> ReadLiveItems(DbConnection& c, int32_t key) {
 void QuoteHandler::GetItems() {
     DbConnection c(Catalog::coildata, QStringLiteral("Reading the items of coil quotation %1").arg(UniqueKey));
     ConnectionString = ConnectionStringFor(Catalog::coildata);
-    const std::vector<CoilRow> rows = ReadLiveItems(c, UniqueKey);
+    const std::vector<CoilRow> rows = ReadLiveItems(c, SqlText, UniqueKey);
     if (rows.empty()) {
         NoOfItems = 0;
         TotalQuoteValue = 0;
@@ -283,7 +289,7 @@ void QuoteHandler::GetItems() {
 bool QuoteHandler::SearchItem(int32_t Index, int32_t Key) {
     DbConnection c(Catalog::coildata, QStringLiteral("Reading an item of coil quotation %1").arg(Key));
     ConnectionString = ConnectionStringFor(Catalog::coildata);
-    const std::vector<CoilRow> rows = ReadLiveItems(c, Key);
+    const std::vector<CoilRow> rows = ReadLiveItems(c, SqlText, Key);
     if (rows.empty()) {
         ItemNo = 0;
         CoilCode = QStringLiteral("");
@@ -318,7 +324,7 @@ bool QuoteHandler::SearchItem(int32_t Index, int32_t Key) {
 void QuoteHandler::CalCarriage(const QVariant& /*unused*/, const QString& type, double Amount) {
     DbConnection c(Catalog::coildata, QStringLiteral("Working out the carriage of coil quotation %1").arg(UniqueKey));
     ConnectionString = ConnectionStringFor(Catalog::coildata);
-    QSqlQuery q = c.prepare(QStringLiteral("SELECT i.ItemNo, i.ExWorksPrice, i.Qty FROM %1 i JOIN %2 b ON b.ItemID = i.ItemID "
+    QSqlQuery q = Prepare(c, SqlText, QStringLiteral("SELECT i.ItemNo, i.ExWorksPrice, i.Qty FROM %1 i JOIN %2 b ON b.ItemID = i.ItemID "
                                            "WHERE i.UniqueKey = ? AND i.ItemDeleted <> 1 ORDER BY i.ItemNo")
                                 .arg(c.table(QStringLiteral("Item")), c.table(QStringLiteral("CostBreakdown"))));
     c.exec(q, {UniqueKey});
@@ -362,7 +368,7 @@ void QuoteHandler::AddItem(int32_t ID, int32_t INum, const QString& AddorEdit) {
     {
         DbConnection c(Catalog::coildata, QStringLiteral("Handing coil quotation %1 to the coil-selection program").arg(ID));
         ConnectionString = ConnectionStringFor(Catalog::coildata);
-        QSqlQuery q = c.prepare(QStringLiteral("UPDATE %1 SET AddorEdit = ?, ItemNo = ? WHERE UniqueKey = ?")
+        QSqlQuery q = Prepare(c, SqlText, QStringLiteral("UPDATE %1 SET AddorEdit = ?, ItemNo = ? WHERE UniqueKey = ?")
                                     .arg(c.table(QStringLiteral("CustomerQuote"))));
         c.execOneRow(q, {TextParam(AddorEdit), INum, ID}, QStringLiteral("there is no coil quotation %1").arg(ID));
     }

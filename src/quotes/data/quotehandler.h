@@ -137,6 +137,8 @@ public:
     QVariant DelAddress;
     // The display text of the connection the last operation opened (never holds a password).
     QString ConnectionString;
+    // The text of the last statement built; its values are bound parameters, never part of it.
+    QString SqlText;
 
 private:
     void LookupQuoteNumber(bool& orderFound);
