@@ -22,8 +22,8 @@ protected:
             helper_.waitForFinished(2000);
         }
     }
-    void makeWindows(const QStringList& specs) {
-        helper_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/qbk_xcb_window_helper"), specs);
+    void makeWindows(const QStringList& windows) {
+        helper_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/qbk_xcb_window_helper"), windows);
         ASSERT_TRUE(helper_.waitForStarted(5000));
         QByteArray out;
         while (!out.contains("ready\n")) {

@@ -46,10 +46,10 @@ int main(int argc, char** argv) {
     const xcb_atom_t utf8 = Atom(c, "UTF8_STRING");
 
     for (int i = 1; i < argc; ++i) {
-        const std::string spec = argv[i];
-        const auto colon = spec.find(':');
-        const std::string kind = spec.substr(0, colon);
-        const std::string title = colon == std::string::npos ? std::string() : spec.substr(colon + 1);
+        const std::string window = argv[i];
+        const auto colon = window.find(':');
+        const std::string kind = window.substr(0, colon);
+        const std::string title = colon == std::string::npos ? std::string() : window.substr(colon + 1);
         const auto len = static_cast<uint32_t>(title.size());
         xcb_window_t titled = 0;
         if (kind == "framed") {
