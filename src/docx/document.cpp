@@ -638,6 +638,8 @@ struct DocImpl {
             throw DocxError("A table can be added only at a bookmark or at an insertion point.");
         }
         const int avail = availableWidth(p);
+        pugi::xml_document paraProps;   // the place's paragraph may go: its properties stay at hand
+        if (auto ppr = p.child("w:pPr")) paraProps.append_copy(ppr);
         pugi::xml_node tbl;
         const bool empty = xml::IsEmptyParagraph(p);
         const bool hasSect = static_cast<bool>(p.child("w:pPr").child("w:sectPr"));
@@ -674,6 +676,23 @@ struct DocImpl {
             auto cellP = tbl.child("w:tr").child("w:tc").child("w:p");
             for (auto mk : moveIn) cellP.append_move(mk);
         }
+        // Two tables with nothing between them are one table to a word processor: an empty
+        // paragraph keeps the new one apart from a table before or after it.
+        auto element = [](pugi::xml_node n, bool forward) {
+            do n = forward ? n.next_sibling() : n.previous_sibling();
+            while (n && n.type() != pugi::node_element);
+            return n;
+        };
+        auto separator = [&](pugi::xml_node at, bool after) {
+            auto sp = after ? tbl.parent().insert_child_after("w:p", at) : tbl.parent().insert_child_before("w:p", at);
+            if (auto ppr = paraProps.first_child()) {
+                auto c = sp.append_copy(ppr);
+                for (const char* drop : {"w:sectPr", "w:pageBreakBefore"})
+                    while (auto d = c.child(drop)) c.remove_child(d);
+            }
+        };
+        if (xml::Is(element(tbl, false), "w:tbl")) separator(tbl, false);
+        if (xml::Is(element(tbl, true), "w:tbl")) separator(tbl, true);
         reindexMarkers(tbl);
         return tbl;
     }

@@ -234,3 +234,39 @@ TEST(Tables, ColumnsWithoutAWidthShareTheRest) {
 
 }  // namespace
 }  // namespace qbk::docx::test
+
+namespace qbk::docx::test {
+namespace {
+
+// Blocks of the body in order: 'T' a table, 'p' a paragraph.
+std::string BodyShape(const Document& doc) {
+    pugi::xml_document xml;
+    xml.load_string(doc.MainPartXml().c_str());
+    std::string shape;
+    for (auto c : xml.child("w:document").child("w:body").children()) {
+        if (std::string(c.name()) == "w:tbl") shape += 'T';
+        if (std::string(c.name()) == "w:p") shape += 'p';
+    }
+    return shape;
+}
+
+TEST(Tables, TablesAtNeighbouringBookmarksStayApart) {
+    // Item tables one under the other: each at a bookmark of its own paragraph, the first right
+    // after an existing table. Tables that touch would be merged into one by a word processor.
+    auto doc = MakeDoc(
+        "<w:tbl><w:tblPr/><w:tblGrid><w:gridCol w:w=\"3000\"/></w:tblGrid><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl>"
+        "<w:p><w:bookmarkStart w:id=\"0\" w:name=\"AirSideData1\"/><w:bookmarkEnd w:id=\"0\"/></w:p>"
+        "<w:p><w:bookmarkStart w:id=\"1\" w:name=\"FluidSideData1\"/><w:bookmarkEnd w:id=\"1\"/></w:p>"
+        "<w:p><w:bookmarkStart w:id=\"2\" w:name=\"Main1\"/><w:bookmarkEnd w:id=\"2\"/></w:p>");
+    for (const char* name : {"AirSideData1", "FluidSideData1", "Main1"})
+        doc.Tables().Add(doc.Bookmarks()(name).Range(), 2, 6).Cell(1, 1).Range().SetText(name);
+    EXPECT_EQ(BodyShape(doc), "TpTpTpTp");
+    auto read = Reread(doc);
+    ASSERT_EQ(read.tables.size(), 4u);
+    EXPECT_EQ(read.tables[1].rows.size(), 2u);
+    EXPECT_EQ(read.bookmark("FluidSideData1")->text, "FluidSideData1");
+    EXPECT_EQ(read.bookmarkCount("Main1"), 1);
+}
+
+}  // namespace
+}  // namespace qbk::docx::test
