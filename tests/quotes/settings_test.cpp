@@ -8,6 +8,7 @@
 #include "quotes/data/dbconnection.h"
 #include "quotes/data/dbsecret.h"
 #include "quotes/data/dbsettings.h"
+#include "platform/secretstore/memory_secret_store.h"
 
 namespace qbk::test {
 namespace {
@@ -58,6 +59,24 @@ TEST(DbSecret, PasswordComesFromTheEnvironmentStore) {
     EXPECT_EQ(AppDbSecretStore().secret(QStringLiteral("DatabasePassword")), QStringLiteral("k"));
     SetAppDbSecretStore(nullptr);
     EXPECT_FALSE(AppDbSecretStore().secret(QStringLiteral("DatabasePassword")).has_value());
+}
+
+TEST(DbSecret, KeyringStoreAsksTheEnvironmentFirstThenTheKeyringOnce) {
+    qunsetenv("QBKVANTA_DB_PASSWORD");
+    platform::MemorySecretStore keyring;
+    keyring.secrets[QStringLiteral("DatabasePassword")] = QStringLiteral("from-keyring");
+    KeyringDbSecretStore store(keyring);
+    EXPECT_EQ(store.secret(QStringLiteral("DatabasePassword")), QStringLiteral("from-keyring"));
+    EXPECT_EQ(store.secret(QStringLiteral("DatabasePassword")), QStringLiteral("from-keyring"));
+    EXPECT_EQ(keyring.reads, 1);   // remembered for the run
+    EXPECT_FALSE(store.secret(QStringLiteral("Other")).has_value());
+    qputenv("QBKVANTA_DB_PASSWORD", "from-env");
+    EXPECT_EQ(store.secret(QStringLiteral("DatabasePassword")), QStringLiteral("from-env"));
+    qunsetenv("QBKVANTA_DB_PASSWORD");
+
+    platform::MemorySecretStore none(false);   // no keyring on this desktop
+    KeyringDbSecretStore without(none);
+    EXPECT_FALSE(without.secret(QStringLiteral("DatabasePassword")).has_value());
 }
 
 TEST(DialectHelperTest, NamesAndPiecesPerDialect) {

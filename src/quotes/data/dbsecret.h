@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace qbk {
@@ -19,6 +20,25 @@ class EnvDbSecretStore : public DbSecretStore {
 public:
     std::optional<QString> secret(const QString& key) const override;
     static QByteArray variableFor(const QString& key);
+};
+
+namespace platform {
+class SecretStore;
+}
+
+// The environment first (QBKVANTA_DB_PASSWORD), else the desktop keyring: its entry of the same
+// key, read once and then remembered for the run. main() installs it with SetAppDbSecretStore.
+class KeyringDbSecretStore : public DbSecretStore {
+public:
+    explicit KeyringDbSecretStore(platform::SecretStore& keyring);
+    ~KeyringDbSecretStore() override;
+    std::optional<QString> secret(const QString& key) const override;
+
+private:
+    struct Cache;
+    platform::SecretStore& keyring_;
+    EnvDbSecretStore env_;
+    std::unique_ptr<Cache> cache_;
 };
 
 // The program-wide store: the environment unless another (the desktop keyring) was installed.

@@ -96,7 +96,9 @@ QString ConnectionStringFor(Catalog catalog) { return ConnectionStringFor(Catalo
 
 QString ConnectionStringFor(const QString& catalog) {
     const DbSettings s = CurrentDbSettings();
-    const bool hasPassword = AppDbSecretStore().secret(QStringLiteral("DatabasePassword")).has_value();
+    // The embedded files take no password: the keyring is not asked for them.
+    const bool hasPassword = s.driver != DbDriver::SQLite &&
+                             AppDbSecretStore().secret(QStringLiteral("DatabasePassword")).has_value();
     const QString server = s.driver == DbDriver::SQLite ? s.sqliteFolder() : s.server;
     return QStringLiteral("Provider=SQLOLEDB.1;Server=%1;Persist Security Info=False;User ID=%2;Password=%3;"
                           "Initial Catalog = %4")
