@@ -153,3 +153,27 @@ TEST(TemplateFiles, SavingAsNewNeverReplacesAFile) {
 
 }  // namespace
 }  // namespace qbk::docx::test
+
+namespace qbk::docx::test {
+namespace {
+
+TEST(TemplateFiles, ZovorSignatureLinesLeftEmptyTakeNoRoom) {
+    // Two of the sales contacts have neither title nor mobile line: those lines must not leave
+    // gaps in the signature, and a contact who has them gets them at the letter's size.
+    auto empty = Document::Add(ProgramDir() / "quoteVANTAheadZovor.dot");
+    auto written = Document::Add(ProgramDir() / "quoteVANTAheadZovor.dot");
+    for (const char* name : {"Title", "Mobile"}) {
+        empty.Bookmarks()(name).Range().SetText("");
+        written.Bookmarks()(name).Range().SetText("Export Sales Engineer");
+    }
+    auto e = Reread(empty);
+    auto w = Reread(written);
+    for (const char* name : {"Title", "Mobile"}) EXPECT_EQ(w.bookmark(name)->fontSize, 9.5) << name;
+    int tiny = 0;
+    for (const auto& p : e.paragraphs)
+        if (p.text.empty() && p.fontSize > 0 && p.fontSize <= 1) ++tiny;
+    EXPECT_EQ(tiny, 2);
+}
+
+}  // namespace
+}  // namespace qbk::docx::test
