@@ -13,7 +13,9 @@
 #include "costing/ui/password_hash.h"
 #include "common/qt/qtdialogs.h"
 #include "platform/cmdline/commandline.h"
+#include "platform/secretstore/secret_store.h"
 #include "quotes/data/dbconnection.h"
+#include "quotes/data/dbsecret.h"
 #include "quotes/data/startmode.h"
 
 int main(int argc, char** argv) {
@@ -36,6 +38,9 @@ int main(int argc, char** argv) {
     // Started by the CRM on a quotation? A command line that names no usable quotation has been
     // explained to the user by now; either way this version runs stand-alone.
     qbk::SetProgramArguments(argc, argv);
+    // Server logins take their password from the environment, else the desktop keyring.
+    qbk::KeyringDbSecretStore dbSecrets(qbk::platform::AppSecretStore());
+    qbk::SetAppDbSecretStore(&dbSecrets);
     {
         qbk::Quote quote;
         if (!qbk::DecideStandalone(quote, qbk::AppDialogs()))
@@ -63,5 +68,6 @@ int main(int argc, char** argv) {
     }
     const int rc = app.exec();
     qbk::CloseIdleDbConnections();
+    qbk::SetAppDbSecretStore(nullptr);
     return rc;
 }
