@@ -79,9 +79,10 @@ TEST(Office, QuotationsAndEditedDocumentsOpenInLibreOffice) {
             std::istringstream lines(Shell("pdftotext -layout " + Quote(dir / name) + " - 2>&1"));
             int footers = 0;
             for (std::string line; std::getline(lines, line);) {
-                if (line.find("Registered in England") == std::string::npos) continue;
+                if (!std::regex_search(line, std::regex(R"(Page \d)"))) continue;
                 ++footers;
-                EXPECT_TRUE(std::regex_search(line, std::regex(R"(Page \d+ of \d+\s*$)"))) << name << ": " << line;
+                EXPECT_TRUE(std::regex_search(line, std::regex(R"(^Quillbrook .* Page \d+ of \d+\s*$)"))) << name << ": "
+                                                                                                  << line;
             }
             EXPECT_EQ(footers, PageCount(Slurp(dir / name))) << name;
         }
