@@ -19,14 +19,7 @@ frmBinDataGraphics::frmBinDataGraphics() {
     setObjectName("frmBinDataGraphics");
     setWindowTitle(" Graphical Representation of Bin Data");
 
-    mnuFile = menuBar()->addMenu("File");
-    mnuFile->setObjectName("mnuFile");
-    mnuPrintWindow = mnuFile->addAction("Print Window");
-    mnuPrintWindow->setObjectName("mnuPrintWindow");
-    mnuFile->addSeparator();
-    MnuClose = mnuFile->addAction("Close");
-    MnuClose->setObjectName("MnuClose");
-    statusBar()->setObjectName("StatusBar1");
+    ui::ChartFileMenu(this, mnuFile, mnuPrintWindow, MnuClose);
 
     auto* central = new QWidget(this);
     chartBinData = new BinChart("chartBinData", {false, false, false, true},

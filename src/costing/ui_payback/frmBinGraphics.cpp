@@ -22,14 +22,7 @@ frmBinGraphics::frmBinGraphics() {
     setObjectName("frmBinGraphics");
     setWindowTitle(" Graphical Representation of Savings by Bin");
 
-    mnuFile = menuBar()->addMenu("File");
-    mnuFile->setObjectName("mnuFile");
-    mnuPrintWindow = mnuFile->addAction("Print Window");
-    mnuPrintWindow->setObjectName("mnuPrintWindow");
-    mnuFile->addSeparator();
-    MnuClose = mnuFile->addAction("Close");
-    MnuClose->setObjectName("MnuClose");
-    statusBar()->setObjectName("StatusBar1");
+    ui::ChartFileMenu(this, mnuFile, mnuPrintWindow, MnuClose);
 
     auto* central = new QWidget(this);
     chartBinResults = new BinChart("chartBinResults", {false, true}, "Energy Saving",

@@ -1,8 +1,13 @@
 // Small helpers shared by the payback and summary windows.
 #pragma once
 
+#include <QAction>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QString>
 #include <QWidget>
 
@@ -25,6 +30,18 @@ inline QPushButton* Button(QWidget* parent, const char* name, const char* captio
     b->setObjectName(QString::fromLatin1(name));
     if (tip) b->setToolTip(QString::fromUtf8(tip));
     return b;
+}
+
+// The chart windows' File menu (Print Window, Close) and their status bar.
+inline void ChartFileMenu(QMainWindow* w, QMenu*& file, QAction*& printWindow, QAction*& close) {
+    file = w->menuBar()->addMenu("File");
+    file->setObjectName("mnuFile");
+    printWindow = file->addAction("Print Window");
+    printWindow->setObjectName("mnuPrintWindow");
+    file->addSeparator();
+    close = file->addAction("Close");
+    close->setObjectName("MnuClose");
+    w->statusBar()->setObjectName("StatusBar1");
 }
 
 // Shows a modeless window, or brings it forward unchanged when it is open.
