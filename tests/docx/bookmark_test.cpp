@@ -61,6 +61,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"code 7 of the numeric boxes", "12.5\a", "12.5"},
                       TextCase{"other control codes", std::string("a\x01\x1b" "b\0c", 6), "abc"},
                       TextCase{"broken UTF-8", "x\xff\xc3y", "x\xEF\xBF\xBD\xEF\xBF\xBDy"},
+                      TextCase{"noncharacters XML cannot hold", "a\uFFFEb\xEF\xBF\xBF" "c", "abc"},
+                      TextCase{"encoded surrogate", "a\xED\xB0\x80" "b", "a\uFFFD\uFFFD\uFFFDb"},
+                      TextCase{"beyond the first plane", "Plant \U0001F525 \U00010348", "Plant \U0001F525 \U00010348"},
+                      TextCase{"lone CR at the end", "end\r", "end\n"},
+                      TextCase{"very long", std::string(200000, 'x') + "\a<&>", std::string(200000, 'x') + "<&>"},
                       TextCase{"blanks kept", "  two  spaces  ", "  two  spaces  "},
                       TextCase{"empty", "", ""}),
     [](const auto& info) {
