@@ -270,7 +270,8 @@ public:
     // Tables.Add: a table of rows x columns in place of the range (a bookmark's range or an
     // insertion point), with single borders and equal columns over the available width, as a new
     // table starts. Columns given no preferred width share what the others leave. A bookmark
-    // there stays, at the start of the first cell.
+    // there stays, at the start of the first cell. Next to another table it keeps an empty
+    // paragraph between them: two tables that touch are one table to a word processor.
     Table Add(const Range& at, int rows, int columns);
     int Count() const;
     Table operator()(int index) const;   // 1-based, in document order
@@ -351,7 +352,8 @@ public:
     // Appends the body of another document at the end of this one: what the select-all, cut,
     // close and paste of a continuation page gives. Bookmarks whose names are taken here get the
     // next free name "Name_2", "Name_3"...; ids are renumbered; styles, pictures and links the page
-    // uses come with it. The page keeps its own paragraph formatting (page break before).
+    // uses come with it. The page keeps its own paragraph formatting (page break before) and, when
+    // it has section breaks, the way its last section starts.
     void AppendDocument(const Document& page);
 
     // Saves as a .docx: the main part becomes a document's (not a template's), every part this
