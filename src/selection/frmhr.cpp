@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <exception>
 
 #include "common/qt/numtext_qt.h"
@@ -32,9 +33,11 @@ namespace qbk {
 
 namespace {
 
-// Client area of the window, in twips, and the bands the toolbar and status bar take of it.
+// Client area of the window, in twips; the central part takes what the toolbar and the status bar
+// leave of it, and never less than its controls need.
 constexpr int kClientWidth = 11280;
-constexpr int kCentralHeight = 6495;
+constexpr int kClientHeight = 7215;
+constexpr int kCentralMinHeight = 6465;
 
 // Rows of the condition frames and of the right-hand frames.
 constexpr int kBoxHeight = 300;
@@ -92,7 +95,7 @@ frmHR::frmHR() {
 
     auto* central = new QWidget(this);
     central->setObjectName("frmHRClient");
-    central->setFixedSize(Tw(kClientWidth), Tw(kCentralHeight));
+    central->setFixedSize(Tw(kClientWidth), Tw(kCentralMinHeight));
     setCentralWidget(central);
     setStyleSheet(
         "QGroupBox{font-weight:bold;border:1px solid rgb(160,168,178);border-radius:4px;margin-top:8px;}"
@@ -110,6 +113,14 @@ frmHR::frmHR() {
     setTabOrder();
 
     frmHR_Form_Load();
+
+    // The status bar is held at the height it has before it is first laid out (its panels have a
+    // fixed height), so that the window keeps its client area when the panels change; the central
+    // part takes what the toolbar and the status bar leave of that area.
+    ensurePolished();
+    StatusBarHR->setFixedHeight(StatusBarHR->sizeHint().height());
+    const int bands = ToolbarHR->sizeHint().height() + StatusBarHR->height();
+    central->setFixedSize(Tw(kClientWidth), std::max(Tw(kCentralMinHeight), Tw(kClientHeight) - bands));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     qApp->installEventFilter(this);

@@ -170,7 +170,8 @@ StatusPanel::StatusPanel(const QString& name, int widthPx, QWidget* parent) : QW
     text_ = new QLabel(this);
     layout->addWidget(icon_);
     layout->addWidget(text_, 1);
-    setFixedWidth(widthPx);
+    // A fixed height, so that the status bar has its final height before it is first laid out.
+    setFixedSize(widthPx, 18);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QString("#%1{border:1px solid rgb(170,178,188);border-radius:2px;}").arg(name));
 }

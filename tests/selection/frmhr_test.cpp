@@ -1,4 +1,5 @@
 // The main window: its designed state, the worked calculation, the box behaviours and commands.
+#include <QMenuBar>
 #include <QTest>
 
 #include "engine/controls.h"
@@ -89,6 +90,22 @@ TEST_F(FrmHR, DesignedStateMatchesTheFieldTable) {
     for (int i = 1; i <= 6; ++i) EXPECT_EQ(win().statusPanelText(i).toStdString(), panels[i]) << i;
     const int pictures[] = {0, 0, 7, 2, 3, 6, 9};
     for (int i = 2; i <= 6; ++i) EXPECT_EQ(win().statusPanel(i)->picture(), pictures[i]) << i;
+}
+
+// 11280 x 7215 twips below the menu bar, from the first showing on: the status bar's first layout
+// and its panel changes do not resize the window.
+TEST_F(FrmHR, ClientAreaIsTheDesignedSizeFromTheFirstShowing) {
+    win().show();
+    QCoreApplication::processEvents();
+    auto expectDesignedSize = [] {
+        EXPECT_EQ(win().width(), Tw(11280));
+        EXPECT_EQ(win().height() - win().menuBar()->height(), Tw(7215));
+    };
+    expectDesignedSize();
+    win().cmdCalculate->click();
+    HRMisc::SetRatingMode();   // hides status-bar panel 3
+    QCoreApplication::processEvents();
+    expectDesignedSize();
 }
 
 TEST_F(FrmHR, ToolbarHasTwentyButtonsWithTheirTips) {
