@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include "common/qt/numtext_qt.h"
 #include "common/qt/settings.h"
 #include "platform/help/help.h"
 #include "selection/buildinfo.h"
@@ -29,11 +28,9 @@ void BlackOut(TextBox* b) {
     b->setBackColor(colours::kBlack);
 }
 
-// The wet-bulb heating default, -2.7, in the user's number notation.
-QString MinusTwoPointSeven() {
-    const NumberFormat fmt = UserNumberFormat();
-    return QString::fromStdString(fmt.minus + "2" + fmt.decimal + "7");
-}
+// The wet-bulb heating default, -2.7, written as the program writes its own numbers (the
+// calculation reads it back by the leading-number rule, which knows only the decimal point).
+const char* const kWetBulbHeatingDefault = "-2.7";
 
 struct SupplyMode {
     bool cooling;
@@ -62,7 +59,7 @@ void DefaultConditions(frmHR& f, bool cooling) {
     }
     if (wb) {
         f.txtRHSupplyOn->clear();
-        f.txtWBSupplyOn->setText(cooling ? QString("30") : MinusTwoPointSeven());
+        f.txtWBSupplyOn->setText(cooling ? "30" : kWetBulbHeatingDefault);
     }
     if (f.mnuSelection->isChecked() && f.mnuLeavingAir->isChecked())
         f.txtDBSupplyOff->setText(cooling ? "33" : "15");

@@ -62,6 +62,26 @@ INSTANTIATE_TEST_SUITE_P(
                (c.rating ? "Rating" : "Selection");
     });
 
+// The wet-bulb heating default is written as the program writes its numbers, so a decimal-comma
+// locale calculates from -2.7 as well, not from the -2 that "-2,7" would read as.
+TEST_F(Modes, WetBulbHeatingDefaultReadsTheSameInEveryLocale) {
+    win().setText("txtPressure", "101");   // a text that reads the same in both locales
+    win().selectOption("optWB");
+    HRMisc::SetSupplyHeating();
+    win().cmdCalculate->click();
+    ASSERT_TRUE(dialogs.shown.empty()) << dialogs.lastText();
+    const std::string rhInPointLocale = T("txtRHSupplyOn");
+
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    HRMisc::SetSupplyHeating();
+    EXPECT_EQ(T("txtWBSupplyOn"), "-2.7");
+    win().cmdCalculate->click();
+    QLocale::setDefault(before);
+    ASSERT_TRUE(dialogs.shown.empty()) << dialogs.lastText();
+    EXPECT_EQ(T("txtRHSupplyOn"), rhInPointLocale);
+}
+
 TEST_F(Modes, EfficiencyDefaultIsFiftyFiveAlsoInRating) {
     HRMisc::SetEfficiencyInput();
     win().txtEfficiency->setText("70");
