@@ -160,11 +160,10 @@ private:
     bool centred_ = false;
 };
 
-// The main window refuses to be unloaded: unloading it only hides it.
+// The main window refuses to be unloaded: an unload from code has no effect (callers that want it
+// out of sight hide it as well).
 template <>
-inline void FormInstance<frmHR>::unload() {
-    if (frmHR* f = ptr()) f->hide();
-}
+inline void FormInstance<frmHR>::unload() {}
 
 // The main window's single instance, created and loaded (hidden) when it does not exist yet.
 inline frmHR& MainWindow() { return *FormInstance<frmHR>::get(); }

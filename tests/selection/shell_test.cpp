@@ -299,7 +299,7 @@ TEST_F(Shell, UserCloseEndsTheProgramOtherUnloadsAreRefused) {
     EXPECT_EQ(programEnds, 0);
     FormInstance<frmHR>::unload();
     EXPECT_TRUE(FormInstance<frmHR>::isLoaded());
-    EXPECT_FALSE(win().isVisible());
+    EXPECT_TRUE(win().isVisible());
     EXPECT_TRUE(win().frmHR_Form_QueryUnload(false));
     EXPECT_EQ(programEnds, 0);
     EXPECT_TRUE(win().frmHR_Form_QueryUnload(true));   // refused, and the program ends
