@@ -556,6 +556,8 @@ void frmHR::setText(std::string_view name, const std::string& value) {
             l->setCurrentIndex(i);
         else if ((l == cmbFPI || l == cmbNoRows) && !v.isEmpty())
             setSingleEntry(name, value);
+        else
+            l->setCurrentIndex(-1);
     }
 }
 

@@ -36,7 +36,8 @@ public:
     std::string text(std::string_view control) const override;
     // Writes a text box as code does (its change handler runs). For a list: selects the entry
     // with that text; cmbFPI and cmbNoRows, which hold only the selected value in selection
-    // mode, take a text that is not in the list as their single entry; the fin lists ignore it.
+    // mode, take a text that is not in the list as their single entry; otherwise a text that is
+    // not in the list selects nothing, so that no other entry stands in for it.
     void setText(std::string_view control, const std::string& text) override;
     void setSingleEntry(std::string_view control, const std::string& entry) override;
     bool checked(std::string_view control) const override;

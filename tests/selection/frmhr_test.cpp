@@ -321,8 +321,9 @@ TEST_F(FrmHR, FieldsAreReachedByName) {
     // Lists are written through the text they show.
     win().setText("cmbFinMaterial", "Copper");
     EXPECT_EQ(T("cmbFinMaterial"), "Copper");
-    win().setText("cmbFinMaterial", "Gold");
-    EXPECT_EQ(T("cmbFinMaterial"), "Copper");
+    win().setText("cmbFinMaterial", "Gold");   // not in the list: nothing stands in for it
+    EXPECT_EQ(T("cmbFinMaterial"), "");
+    EXPECT_EQ(win().cmbFinMaterial->count(), 4);
     win().setText("cmbFPI", "10");   // selection mode: the list holds the one value
     EXPECT_EQ(T("cmbFPI"), "10");
     EXPECT_EQ(win().cmbFPI->count(), 1);
