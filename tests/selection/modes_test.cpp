@@ -5,6 +5,9 @@
 #include "selection/hrmisc.h"
 #include "selection_fixture.h"
 
+// Positions in failure reports as "(x, y)".
+static void PrintTo(const QPoint& p, std::ostream* os) { *os << "(" << p.x() << ", " << p.y() << ")"; }
+
 namespace qbk::test {
 namespace {
 
@@ -18,6 +21,13 @@ struct DefaultsCase {
     bool cooling, wetBulb, rating;
     const char *dbOn, *rhOn, *wbOn, *dbOff, *dbExtract, *rhExtract, *wbExtract;
 };
+
+// Readable in failure reports instead of a dump of the case's bytes.
+std::string CaseName(const DefaultsCase& c) {
+    return std::string(c.cooling ? "Cooling" : "Heating") + (c.wetBulb ? "WB" : "RH") +
+           (c.rating ? "Rating" : "Selection");
+}
+void PrintTo(const DefaultsCase& c, std::ostream* os) { *os << CaseName(c); }
 
 class DefaultConditions : public SelectionTest, public ::testing::WithParamInterface<DefaultsCase> {};
 
@@ -56,11 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DefaultsCase{true, true, false, "46", "", "30", "33", "24", "", "19"},
                       DefaultsCase{true, false, true, "46", "30", "", "", "24", "60", ""},
                       DefaultsCase{true, true, true, "46", "", "30", "", "24", "", "19"}),
-    [](const auto& info) {
-        const DefaultsCase& c = info.param;
-        return std::string(c.cooling ? "Cooling" : "Heating") + (c.wetBulb ? "WB" : "RH") +
-               (c.rating ? "Rating" : "Selection");
-    });
+    [](const auto& info) { return CaseName(info.param); });
 
 // The wet-bulb heating default is written as the program writes its numbers, so a decimal-comma
 // locale calculates from -2.7 as well, not from the -2 that "-2,7" would read as.
@@ -104,6 +110,11 @@ struct LayoutCase {
     int imageFirst, imageSecond;
 };
 
+std::string CaseName(const LayoutCase& c) {
+    return std::string(c.cooling ? "Cooling" : "Heating") + (c.horizontal ? "Horizontal" : "Vertical");
+}
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << CaseName(c); }
+
 class FrameLayout : public SelectionTest, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(FrameLayout, FollowsSupplyModeAndOrientation) {
@@ -143,10 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "txtAirVolSupplyHorizontal", "txtFaceVelSupplyHorizontal", "txtAirVolExtractHorizontal",
                    "txtFaceVelExtractHorizontal", Twips(2880, 1440), Twips(2880, 600), Twips(240, 600),
                    Twips(240, 1440), "imgCoilLeft", "imgCoilRight", 1, 4}),
-    [](const auto& info) {
-        return std::string(info.param.cooling ? "Cooling" : "Heating") +
-               (info.param.horizontal ? "Horizontal" : "Vertical");
-    });
+    [](const auto& info) { return CaseName(info.param); });
 
 TEST_F(Modes, CoolingBlacksOutTheExtractHumidityBoxes) {
     win().txtRHExtractOn->setLook(kInputLook);
