@@ -211,6 +211,28 @@ TEST_F(About, GetKeyValueReadsTheInstallationSettings) {
     QFile::remove(InstallSettingsPath());
 }
 
+// The installation file is shipped with both entries present and blank, to be filled in: a blank
+// entry is no value, so that a folder filled in alone is used.
+TEST_F(About, BlankPathInTheInstallationSettingsLeavesTheFolderToBeUsed) {
+    sysinfo::SetAppMachineValues(nullptr);
+    QTemporaryDir dir;
+    QFile tool(dir.filePath("MSINFO32.EXE"));
+    ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+    tool.close();
+    {
+        QSettings install(InstallSettingsPath(), QSettings::IniFormat);
+        install.setValue("SystemInformation/Path", "");
+        install.setValue("SystemInformation/Folder", dir.path());
+        install.sync();
+    }
+    ShowAboutWindow();
+    FormInstance<frmAboutKesvar>::get()->StartSysInfo();
+    QFile::remove(InstallSettingsPath());
+    ASSERT_EQ(starter.started.size(), 1u);
+    EXPECT_EQ(starter.started[0].toStdString(), (dir.path() + "/MSINFO32.EXE").toStdString());
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.lastText();
+}
+
 TEST_F(About, RealStarterRefusesWhatIsNotAProgram) {
     sysinfo::DetachedProgramStarter real;
     EXPECT_FALSE(real.start(""));

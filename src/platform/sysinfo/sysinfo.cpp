@@ -19,9 +19,10 @@ bool InstallMachineValues::read(std::uint32_t root, const QString& key, const QS
         setting = "SystemInformation/Folder";
     else
         return false;
-    auto settings = InstallSettings();
-    if (!settings->contains(setting)) return false;
-    value = settings->value(setting).toString();
+    // The installation file lists both entries blank, to be filled in: a blank entry is no value.
+    const QString read = InstallSettings()->value(setting).toString();
+    if (read.isEmpty()) return false;
+    value = read;
     return true;
 }
 

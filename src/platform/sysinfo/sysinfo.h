@@ -30,8 +30,8 @@ public:
     virtual bool read(std::uint32_t root, const QString& key, const QString& valueName, QString& value) = 0;
 };
 
-// The installation settings' [SystemInformation] section (see above). Key names compare without
-// regard to letter case, as the originals do.
+// The installation settings' [SystemInformation] section (see above); an entry left blank counts
+// as not there. Key names compare without regard to letter case, as registry key names do.
 class InstallMachineValues : public MachineValues {
 public:
     bool read(std::uint32_t root, const QString& key, const QString& valueName, QString& value) override;
