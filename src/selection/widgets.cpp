@@ -69,14 +69,22 @@ void TextBox::keyPressEvent(QKeyEvent* e) {
 
 void TextBox::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
-    // Coming back from the box's own context menu is no new entry.
-    if (!selectAllOnEntry_ || e->reason() == Qt::PopupFocusReason) return;
+    // Coming back from the box's own context menu, or the window coming back to the front with
+    // the box as it was left, is no new entry: the text and the cursor stay as the user left them.
+    const bool returning = leftWithWindow_ && e->reason() == Qt::ActiveWindowFocusReason;
+    leftWithWindow_ = false;
+    if (!selectAllOnEntry_ || e->reason() == Qt::PopupFocusReason || returning) return;
     selectAll();
     // A mouse click places the cursor after the focus arrives: select once it has.
     if (e->reason() == Qt::MouseFocusReason)
         QTimer::singleShot(0, this, [this] {
             if (hasFocus()) selectAll();
         });
+}
+
+void TextBox::focusOutEvent(QFocusEvent* e) {
+    leftWithWindow_ = e->reason() == Qt::ActiveWindowFocusReason;
+    QLineEdit::focusOutEvent(e);
 }
 
 // ---- ListBox ---------------------------------------------------------------------------------

@@ -59,12 +59,14 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     void restyle();
     BoxLook look_ = kInputLook;
     bool enterAsBell_ = false;
     bool selectAllOnEntry_ = false;
+    bool leftWithWindow_ = false;   // the focus went when the window stopped being active
 };
 
 // A drop-down list (no typing) with the same looks; a locked list cannot be opened or changed.

@@ -199,6 +199,19 @@ TEST_F(FrmHR, EnteringABoxSelectsItsWholeText) {
     EXPECT_EQ(win().txtSupplyHeight->selectedText(), "1000");
     win().setFocus("txtAirVolSupplyVertical");
     EXPECT_EQ(win().txtAirVolSupplyVertical->selectedText(), "2.5");
+
+    // The window coming back to the front is no entry: a value half typed is not selected, so the
+    // next key does not replace it.
+    win().txtPressure->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    win().txtPressure->setCursorPosition(3);
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(win().txtPressure, &away);
+    QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(win().txtPressure, &back);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(win().txtPressure->hasSelectedText());
+    EXPECT_EQ(win().txtPressure->cursorPosition(), 3);
 }
 
 TEST_F(FrmHR, SupplyDimensionFollowsIntoTheTiedExtractDimension) {
