@@ -1,5 +1,6 @@
 // The main window: its designed state, the worked calculation, the box behaviours and commands.
 #include <QMenuBar>
+#include <functional>
 #include <QTest>
 
 #include "engine/controls.h"
@@ -106,6 +107,101 @@ TEST_F(FrmHR, ClientAreaIsTheDesignedSizeFromTheFirstShowing) {
     HRMisc::SetRatingMode();   // hides status-bar panel 3
     QCoreApplication::processEvents();
     expectDesignedSize();
+}
+
+// Every caption and tool tip of the window's frames, labels and commands, as the user reads them.
+TEST_F(FrmHR, CaptionsAndToolTips) {
+    struct Caption {
+        const char* control;
+        const char* text;
+    };
+    const Caption captions[] = {
+        {"FrameSupplyOn", "Supply On"},        {"FrameSupplyOff", "Supply Off"},
+        {"FrameExtractOn", "Extract On"},      {"FrameExtractOff", "Extract Off"},
+        {"lblDBSupplyOn", "Dry Bulb (°C)"},    {"lblWBExtractOff", "Wet Bulb (°C)"},
+        {"lblRHExtractOn", "RH (%)"},          {"lblAirVolTop", "Air Volume (m³/s)"},
+        {"lblFaceVelBottom", "Face Velocity (m/s)"}, {"lblAirVolRight", "Air Volume (m³/s)"},
+        {"lblFaceVelLeft", "Face Velocity (m/s)"},   {"lblEfficiency", "Heat Pipe Efficiency"},
+        {"lblHeatRecovered", "Heat Recovered (kW)"}, {"lblSupplyHeight", "Supply Height (mm)"},
+        {"lblSupplyWidth", "Supply Width (mm)"},     {"lblExtractHeight", "Extract Height (mm)"},
+        {"lblExtractWidth", "Extract Width (mm)"},   {"lblPressure", "Barometric Pressure (kPa)"},
+        {"lblFinMaterial", "Fin Material"},    {"lblFinType", "Fin Type"},
+        {"lblFPI", "FPI"},                     {"lblNoRows", "Number Rows"},
+        {"lblCoilCode", "Code"},               {"lblPDHPSupply", "Supply Pressure Drop (Pa)"},
+        {"lblPDHPExtract", "Extract Pressure Drop (Pa)"}, {"optRH", "RH"},
+        {"optWB", "WB"},                       {"cmdCalculate", "Calculate"},
+        {"cmdCosting", "Costing"},             {"cmdPrint", "Print"},
+    };
+    for (const Caption& c : captions) {
+        SCOPED_TRACE(c.control);
+        QWidget* w = win().findChild<QWidget*>(c.control);
+        ASSERT_NE(w, nullptr);
+        QString text;
+        if (auto* g = qobject_cast<QGroupBox*>(w)) text = g->title();
+        if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
+        EXPECT_EQ(text.toStdString(), c.text);
+    }
+    const std::string duct =
+        "Duct Colour: Red indicates air is heated as it passes over heat pipe: Blue indicates air is cooled as it "
+        "passes over heat pipe";
+    EXPECT_EQ(win().frameVertical->toolTip().toStdString(), duct);
+    EXPECT_EQ(win().frameHorizontal->toolTip().toStdString(), duct);
+    const std::string width = "Extract width must be the same as supply width in vertical duct configuration";
+    const std::string height = "Extract height must be the same as supply height in horizontal duct configuration";
+    for (const char* w : {"txtExtractWidth", "lblExtractWidth"})
+        EXPECT_EQ(win().findChild<QWidget*>(w)->toolTip().toStdString(), width) << w;
+    for (const char* h : {"txtExtractHeight", "lblExtractHeight"})
+        EXPECT_EQ(win().findChild<QWidget*>(h)->toolTip().toStdString(), height) << h;
+    EXPECT_EQ(win().cmdCalculate->toolTip(), "Calculate");
+    EXPECT_EQ(win().cmdCosting->toolTip(), "Costing");
+}
+
+// The menu bar in display order: name, caption (with its access key), first state.
+TEST_F(FrmHR, MenusInDisplayOrder) {
+    std::vector<std::string> shown;
+    std::function<void(const QList<QAction*>&, const std::string&)> walk = [&](const QList<QAction*>& actions,
+                                                                              const std::string& indent) {
+        for (QAction* a : actions) {
+            std::string line = indent + a->objectName().toStdString();
+            if (!a->isSeparator()) line += " \"" + a->text().toStdString() + "\"";
+            if (a->isChecked()) line += " checked";
+            if (!a->isEnabled()) line += " disabled";
+            shown.push_back(line);
+            if (a->menu()) walk(a->menu()->actions(), indent + "- ");
+        }
+    };
+    walk(win().menuBar()->actions(), "");
+    const std::vector<std::string> designed = {
+        "mnuFile \"&File\"",
+        "- mnuPrint \"&Print Window\"",
+        "- mnuPrintSummary \"Print Summary\" disabled",
+        "- mnuSep2",
+        "- mnuExit \"E&xit\"",
+        "mnuMode \"&Mode\"",
+        "- mnuCalculationInputs \"&Calculation Inputs\"",
+        "- - mnuEfficiency \"&Efficiency\"",
+        "- - mnuLeavingAir \"&Leaving Air\" checked",
+        "- mnuDryWet \"&Dry/Wet\"",
+        "- - mnuDry \"&Dry\" checked",
+        "- - mnuWet \"&Wet\" disabled",
+        "- mnuOrientation \"&Orientation\"",
+        "- - mnuHorizontal \"&Horizontal\"",
+        "- - mnuVertical \"&Vertical\" checked",
+        "- mnuSelectionRating \"&Selection/Rating\"",
+        "- - mnuSelection \"&Selection\" checked",
+        "- - mnuRating \"&Rating\"",
+        "- mnuHeatingCooling \"&Heating / Cooling Supply Air\"",
+        "- - mnuHeating \"&Heating\" checked",
+        "- - mnuCooling \"&Cooling\"",
+        "mnuHelp \"&Help\"",
+        "- mnuContents \"QBK VANTA Help\"",
+        "- mnuSep1",
+        "- mnuAbout \"&About\"",
+        "- mnuSep3",
+        "- mnuAdditionalInfomation \"Additional Information\"",
+    };
+    EXPECT_EQ(shown, designed);
 }
 
 TEST_F(FrmHR, ToolbarHasTwentyButtonsWithTheirTips) {
