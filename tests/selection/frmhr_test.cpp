@@ -285,6 +285,41 @@ TEST_F(FrmHR, EnterInANumericBoxIsRefusedAsNonNumeric) {
     EXPECT_TRUE(win().txtPressure->text().endsWith(QChar(7)));
 }
 
+// Which boxes turn Enter into character 7 and which select their text on entry, each box opened
+// for typing so that only its own handler decides.
+TEST_F(FrmHR, EnterAndSelectAllAreHandledByTheListedBoxesOnly) {
+    struct Handling {
+        const char* box;
+        bool enterAsBell, selectAll;
+    };
+    const Handling boxes[] = {
+        {"txtDBSupplyOn", true, true},           {"txtWBSupplyOn", true, true},
+        {"txtRHSupplyOn", true, true},           {"txtDBSupplyOff", true, true},
+        {"txtWBSupplyOff", true, true},          {"txtRHSupplyOff", true, true},
+        {"txtDBExtractOn", true, true},          {"txtWBExtractOn", true, true},
+        {"txtRHExtractOn", true, true},          {"txtDBExtractOff", true, false},
+        {"txtWBExtractOff", true, false},        {"txtRHExtractOff", true, false},
+        {"txtEfficiency", false, true},          {"txtAirVolSupplyVertical", true, true},
+        {"txtAirVolExtractVertical", true, true}, {"txtAirVolSupplyHorizontal", true, true},
+        {"txtAirVolExtractHorizontal", true, true}, {"txtSupplyHeight", true, true},
+        {"txtSupplyWidth", true, true},          {"txtExtractHeight", true, true},
+        {"txtExtractWidth", true, true},         {"txtPressure", true, true},
+        {"txtFaceVelSupplyVertical", false, false}, {"txtFaceVelExtractVertical", false, false},
+        {"txtFaceVelSupplyHorizontal", false, false}, {"txtFaceVelExtractHorizontal", false, false},
+        {"txtPDHPSupply", false, false},         {"txtPDHPExtract", false, false},
+        {"txtCoilCode", false, false},           {"txtHeatRecovered", false, false},
+    };
+    for (const Handling& h : boxes) {
+        SCOPED_TRACE(h.box);
+        TextBox* b = win().textBox(h.box);
+        b->setLook(kInputLook);
+        b->setText("12");
+        QTest::keyClick(b, Qt::Key_Return);
+        EXPECT_EQ(b->text().endsWith(QChar(7)), h.enterAsBell);
+        EXPECT_EQ(b->selectsAllOnEntry(), h.selectAll);
+    }
+}
+
 TEST_F(FrmHR, EnteringABoxSelectsItsWholeText) {
     win().show();
     win().activateWindow();
