@@ -332,7 +332,7 @@ TEST_F(Modes, MenuRatingKeepsResultsButToolbarRatingClearsThem) {
 }
 
 TEST_F(Modes, ToolbarModeButtonsClearResults) {
-    for (int button : {1, 2, 7, 8, 13, 14}) {
+    for (int button : {1, 2, 4, 5, 7, 8, 13, 14}) {
         SCOPED_TRACE(button);
         HRMisc::SetSelectionMode();
         win().cmdCalculate->click();
