@@ -219,6 +219,10 @@ std::optional<double> ParseRegional(std::string_view text, const NumberFormat& f
     const std::string_view s = text.substr(b, e - b);
     if (s.empty()) return std::nullopt;
 
+    // The program writes its own values (defaults, results) with "." and no grouping: that form
+    // reads the same in every format, so "101.323" stays 101.323 where "." groups thousands.
+    if (auto v = parsePlain(s)) return v;
+
     // Translate the regional form into a plain one, checking the grouping on the way.
     std::string plain;
     size_t i = 0;
@@ -268,8 +272,7 @@ std::optional<double> ParseRegional(std::string_view text, const NumberFormat& f
             if (auto v = parsePlain(plain)) return v;
         }
     }
-    // The program's own plain form is numeric in every format.
-    return parsePlain(s);
+    return std::nullopt;
 }
 
 std::string FormatMask(double value, int decimals) { return formatFixedHalfAway(value, decimals, 15); }

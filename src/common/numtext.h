@@ -30,7 +30,8 @@ double LeadingNumber(std::string_view text);
 
 // The regional numeric test and the value it approves: blanks around the number are allowed, an
 // empty text is not numeric, group separators must stand in groups of three. A plain number with
-// "." as decimal point (as the program writes its own values) is accepted in every format.
+// "." as decimal point and no grouping (as the program writes its own values) reads as such in
+// every format: under a decimal comma "101.323" is 101.323, "1,5" is 1.5 and "1.000,5" is 1000.5.
 std::optional<double> ParseRegional(std::string_view text, const NumberFormat& fmt);
 inline bool IsNumericRegional(std::string_view text, const NumberFormat& fmt) {
     return ParseRegional(text, fmt).has_value();

@@ -46,7 +46,10 @@ TEST(ParseRegional, DecimalCommaFormat) {
     EXPECT_DOUBLE_EQ(*ParseRegional("1.000,5", de), 1000.5);
     // The program writes its own values with a period; they stay numeric.
     EXPECT_DOUBLE_EQ(*ParseRegional("22.0", de), 22.0);
-    EXPECT_DOUBLE_EQ(*ParseRegional("1.000", de), 1000.0);
+    EXPECT_DOUBLE_EQ(*ParseRegional("101.323", de), 101.323);
+    EXPECT_DOUBLE_EQ(*ParseRegional("-2.7", de), -2.7);
+    EXPECT_DOUBLE_EQ(*ParseRegional("1.000", de), 1.0);   // the program's own notation wins
+    EXPECT_DOUBLE_EQ(*ParseRegional("1.000.000", de), 1000000.0);
     EXPECT_FALSE(ParseRegional("1,5,5", de).has_value());
 }
 
