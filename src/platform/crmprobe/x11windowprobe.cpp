@@ -63,7 +63,12 @@ bool TitleOf(xcb_get_property_reply_t* r, xcb_atom_t utf8, std::string& out, boo
 
 // An X server refuses a connection now and then when another one has just closed (the second
 // look right after the first one does exactly that); a short wait and a new try gets through.
+// With no display named at all there is nothing to wait for.
 xcb_connection_t* ConnectWithRetry(const std::string& display) {
+    if (display.empty()) {
+        const char* env = std::getenv("DISPLAY");
+        if (!env || !*env) return nullptr;
+    }
     for (int attempt = 0;; ++attempt) {
         xcb_connection_t* c = xcb_connect(display.empty() ? nullptr : display.c_str(), nullptr);
         if (c && !xcb_connection_has_error(c)) return c;
