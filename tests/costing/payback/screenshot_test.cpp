@@ -1,0 +1,125 @@
+// Renders the payback windows after a bin payback to PNG files in the build folder, for a look:
+// the costing window with its results, the bin results and both charts, the bin location window
+// with its chart, the summary.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+
+#include "common/qt/formregistry.h"
+#include "common/qt/qtdialogs.h"
+#include "common/qt/settings.h"
+#include "costing/costing_state.h"
+#include "costing/ui/frm_hr_costing.h"
+#include "costing/ui/install.h"
+#include "costing/ui/links.h"
+#include "costing/ui_payback/frmBinDataGraphics.h"
+#include "costing/ui_payback/frmBinDataResults.h"
+#include "costing/ui_payback/frmBinGraphics.h"
+#include "costing/ui_payback/frmSelectBinData.h"
+#include "costing/ui_payback/frmSummary.h"
+#include "costing/ui_payback/payback_ui.h"
+#include "platform/printing/fake_windowprinter.h"
+#include "selection/frmhr.h"
+#include "state/app_state.h"
+#include "support/fake_dialogs.h"
+
+namespace qbk {
+namespace {
+
+class PaybackScreenshot : public ::testing::Test {
+protected:
+    test::FakeDialogs dialogs;
+    test::FakeWindowPrinter printer;
+
+    void SetUp() override {
+        SetAppDialogs(&dialogs);
+        SetAppWindowPrinter(&printer);
+        UserSettings()->clear();
+        costing::Costing() = costing::CostingState{};
+        costing::Costing().CostingUnlocked = true;
+        payback::PaybackData() = {};
+        costing::CostingLinks& l = costing::Links();
+        l.mainWindow = []() -> engine::HRForm* { return &MainWindow(); };
+        l.setBinLocation = payback_ui::SetBinLocation;
+        l.binLocationText = payback_ui::BinLocationText;
+        l.showBinLocationWindow = payback_ui::ShowBinLocationWindow;
+        l.pressBinLocationOK = payback_ui::PressBinLocationOK;
+        costing::InstallSelectionHooks();
+        payback_ui::InstallMainWindowLinks();
+    }
+    void TearDown() override {
+        FormInstance<frmSummary>::unload();
+        FormInstance<frmBinGraphics>::unload();
+        FormInstance<frmBinDataGraphics>::unload();
+        FormInstance<frmBinDataResults>::unload();
+        FormInstance<frmSelectBinData>::unload();
+        FormInstance<costing::frmHRCosting>::unload();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != &MainWindow()) w->close();
+        costing::Links() = {};
+        payback_ui::SetWindowLinks({});
+        SetAppWindowPrinter(nullptr);
+        SetAppDialogs(nullptr);
+    }
+    static void Save(QWidget* w, const QString& name) {
+        QDir().mkpath(QBK_SCREENSHOT_DIR);
+        w->show();
+        QCoreApplication::processEvents();
+        const QString path = QDir(QBK_SCREENSHOT_DIR).filePath(name);
+        ASSERT_TRUE(w->grab().save(path)) << path.toStdString();
+    }
+};
+
+TEST_F(PaybackScreenshot, BinPaybackWithResultsChartsAndSummary) {
+    frmHR& main = MainWindow();
+    main.show();
+    main.frmHR_cmdCalculate_Click();
+    main.frmHR_mnuRating_Click();
+    main.frmHR_cmdCalculate_Click();
+    ASSERT_TRUE(main.costingEnabled()) << dialogs.lastText();
+
+    costing::HRMisc::OpenCostingWindow();
+    costing::frmHRCosting* c = FormInstance<costing::frmHRCosting>::get();
+    c->setText("cmbCountry", "European");
+    c->txtEnergyCost->setText("0.12");
+    c->optBinPayback->click();
+    c->cmdcost->click();
+    ASSERT_TRUE(FormInstance<frmBinDataResults>::isLoaded()) << dialogs.lastText();
+    Save(c, "frmHRCosting-bin.png");
+
+    frmBinDataResults* r = FormInstance<frmBinDataResults>::get();
+    Save(r, "frmBinDataResults.png");
+    r->frmBinDataResults_cmdShowGraphics_Click();
+    Save(FormInstance<frmBinGraphics>::get(), "frmBinGraphics.png");
+
+    frmSelectBinData* s = FormInstance<frmSelectBinData>::get();
+    Save(s, "frmSelectBinData.png");
+    s->frmSelectBinData_cmdSowGaphically_Click();
+    Save(FormInstance<frmBinDataGraphics>::get(), "frmBinDataGraphics.png");
+
+    Save(FormInstance<frmSummary>::get(), "frmSummary.png");
+}
+
+TEST_F(PaybackScreenshot, DesignPaybackInOtherCurrency) {
+    frmHR& main = MainWindow();
+    main.show();
+    main.frmHR_cmdCalculate_Click();
+    ASSERT_TRUE(main.costingEnabled()) << dialogs.lastText();
+    costing::HRMisc::OpenCostingWindow();
+    costing::frmHRCosting* c = FormInstance<costing::frmHRCosting>::get();
+    c->setText("cmbCountry", "U.A.E.");
+    c->txtEnergyCost->setText("0.25");
+    c->setText("cmbCasingMaterial", "Stainless Steel");
+    c->setText("cmbDrainpanType", "Standard Drainpan");
+    c->chkEliminators->click();
+    c->cmdcost->click();
+    ASSERT_TRUE(c->Command1->isEnabled()) << dialogs.lastText();
+    Save(c, "frmHRCosting-design.png");
+    Save(FormInstance<frmSummary>::get(), "frmSummary-design.png");
+}
+
+}  // namespace
+}  // namespace qbk
