@@ -5,12 +5,53 @@
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 #include <QtCharts/QLegendMarker>
+#include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 #include <algorithm>
+#include <cmath>
 
 #include "common/qt/numtext_qt.h"
 
 namespace qbk {
+
+namespace {
+
+// The smallest of 1, 2, 2.5 and 5 times a power of ten that is at least `v` (> 0).
+double NiceStep(double v) {
+    const double p = std::pow(10.0, std::floor(std::log10(v)));
+    for (double m : {1.0, 2.0, 2.5, 5.0})
+        if (m * p >= v * (1 - 1e-9)) return m * p;
+    return 10 * p;
+}
+
+}  // namespace
+
+std::vector<AxisScale> SharedScales(const std::vector<std::pair<double, double>>& spans) {
+    std::vector<AxisScale> best(spans.size());
+    double bestFill = -1;
+    bool anyNegative = false;
+    for (const auto& [lo, hi] : spans) anyNegative = anyNegative || lo < 0;
+    // The same number of intervals below and above zero on every axis; of the splits from four
+    // to eight intervals, the one whose scales the data fill best.
+    for (int n = 4; n <= 8; ++n)
+        for (int below = anyNegative ? 1 : 0; below < n; ++below) {
+            const int above = n - below;
+            std::vector<AxisScale> scales;
+            double fill = 0;
+            for (const auto& [lo, hi] : spans) {
+                double need = hi / above;
+                if (below > 0) need = std::max(need, -lo / below);
+                const double step = need > 0 ? NiceStep(need) : 1;
+                scales.push_back({-below * step, above * step, step, n});
+                fill += (hi - lo) / (n * step);
+            }
+            if (fill > bestFill + 1e-9) {
+                bestFill = fill;
+                best = scales;
+            }
+        }
+    return best;
+}
 
 BinChart::BinChart(const char* name, std::vector<bool> rightAxis, const QString& leftAxisTitle,
                    const QString& rightAxisTitle, QWidget* parent)
@@ -22,7 +63,7 @@ BinChart::BinChart(const char* name, std::vector<bool> rightAxis, const QString&
       rightTitle_(rightAxisTitle) {
     setObjectName(QString::fromLatin1(name));
     setRenderHint(QPainter::Antialiasing);
-    setMinimumSize(560, 340);
+    setMinimumSize(640, 400);
     redraw();
 }
 
@@ -60,44 +101,48 @@ void BinChart::redraw() {
     xAxis->setTruncateLabels(false);   // "Bin 10", never "Bin ..."
     chart->addAxis(xAxis, Qt::AlignBottom);
 
-    // One bar series per axis. Each holds a set for every column, the other axis's columns as
-    // empty placeholders, so that the columns stand side by side within a bin.
+    // Every column in one bar series, so that the columns stand side by side within a bin, evenly
+    // spaced. The two value axes share their grid lines and their zero (every bar grows from
+    // the same base line); a right-axis column is drawn scaled to the left axis, grid line for
+    // grid line, and the right axis only labels it.
     const bool anyRight = std::find(right_.begin(), right_.end(), true) != right_.end();
-    for (bool onRight : {false, true}) {
-        if (onRight && !anyRight) break;
-        auto* series = new QBarSeries;
-        double lo = 0, hi = 0;
-        std::vector<QBarSet*> placeholders;
-        for (int c = 0; c < columns(); ++c) {
-            auto* set = new QBarSet(labels_[static_cast<size_t>(c)]);
-            const bool mine = right_[static_cast<size_t>(c)] == onRight;
-            for (double v : cells_[static_cast<size_t>(c)]) {
-                *set << (mine ? v : 0.0);
-                if (mine) {
-                    lo = std::min(lo, v);
-                    hi = std::max(hi, v);
-                }
-            }
-            series->append(set);
-            if (!mine) placeholders.push_back(set);
+    std::vector<std::pair<double, double>> spans(anyRight ? 2 : 1, {0.0, 0.0});
+    for (int c = 0; c < columns(); ++c)
+        for (double v : cells_[static_cast<size_t>(c)]) {
+            auto& [lo, hi] = spans[right_[static_cast<size_t>(c)] ? 1 : 0];
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
         }
-        chart->addSeries(series);
+    const std::vector<AxisScale> scales = SharedScales(spans);
+    const double rightToLeft = anyRight ? scales[0].step / scales[1].step : 1.0;
+    auto* series = new QBarSeries;
+    series->setBarWidth(0.85);
+    for (int c = 0; c < columns(); ++c) {
+        auto* set = new QBarSet(labels_[static_cast<size_t>(c)]);
+        const double k = right_[static_cast<size_t>(c)] ? rightToLeft : 1.0;
+        for (double v : cells_[static_cast<size_t>(c)]) *set << v * k;
+        series->append(set);
+    }
+    chart->addSeries(series);
+    series->attachAxis(xAxis);
+    std::vector<QValueAxis*> yAxes;
+    for (size_t a = 0; a < scales.size(); ++a) {
         auto* yAxis = new QValueAxis;
-        yAxis->setTitleText(onRight ? rightTitle_ : leftTitle_);
-        yAxis->setRange(lo, hi > lo ? hi * 1.05 : lo + 1);
-        yAxis->applyNiceNumbers();
-        if (yAxis->max() - yAxis->min() >= 10) yAxis->setLabelFormat(QStringLiteral("%.0f"));
-        chart->addAxis(yAxis, onRight ? Qt::AlignRight : Qt::AlignLeft);
-        series->attachAxis(xAxis);
-        series->attachAxis(yAxis);
-        for (QBarSet* p : placeholders) {
-            p->setColor(Qt::transparent);
-            p->setBorderColor(Qt::transparent);
-        }
-        // Only the column's own set appears in the legend.
-        const auto markers = chart->legend()->markers(series);
-        for (int c = 0; c < columns() && c < markers.size(); ++c)
-            if (right_[static_cast<size_t>(c)] != onRight) markers[c]->setVisible(false);
+        yAxis->setTitleText(a == 1 ? rightTitle_ : leftTitle_);
+        yAxis->setRange(scales[a].min, scales[a].max);
+        yAxis->setTickCount(scales[a].intervals + 1);
+        yAxis->setLabelFormat(scales[a].step >= 1 ? QStringLiteral("%.0f") : QStringLiteral("%g"));
+        chart->addAxis(yAxis, a == 1 ? Qt::AlignRight : Qt::AlignLeft);
+        yAxes.push_back(yAxis);
+    }
+    series->attachAxis(yAxes[0]);
+    if (anyRight) {
+        // The right axis needs a series of its own to be drawn: an empty line, not in the legend.
+        auto* holder = new QLineSeries;
+        chart->addSeries(holder);
+        holder->attachAxis(xAxis);
+        holder->attachAxis(yAxes[1]);
+        for (QLegendMarker* m : chart->legend()->markers(holder)) m->setVisible(false);
     }
     chart->legend()->setAlignment(Qt::AlignBottom);
     QChart* old = this->chart();

@@ -6,9 +6,20 @@
 #include <QString>
 #include <QStringList>
 #include <QtCharts/QChartView>
+#include <utility>
 #include <vector>
 
 namespace qbk {
+
+// One value axis: its range, the distance of its grid lines and their number of intervals.
+struct AxisScale {
+    double min = 0, max = 1, step = 1;
+    int intervals = 1;
+};
+// Scales for value axes that share grid lines and zero: `spans` holds each axis's data range
+// (lo <= 0 <= hi); every scale covers its range with the same count of intervals, zero on the
+// same grid line, steps of 1, 2, 2.5 or 5 times a power of ten.
+std::vector<AxisScale> SharedScales(const std::vector<std::pair<double, double>>& spans);
 
 class BinChart : public QChartView {
     Q_OBJECT
