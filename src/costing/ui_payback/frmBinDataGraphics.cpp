@@ -32,6 +32,7 @@ frmBinDataGraphics::frmBinDataGraphics() {
     CmdClose = ui::Button(central, "CmdClose", "Close");
     CmdClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     Command1 = ui::Button(central, "Command1", "Close");
+    ui::EvenButtons({Command2, CmdClose, Command1});
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Command2);

@@ -63,6 +63,7 @@ frmBinDataResults::frmBinDataResults() {
     cmdShowGraphics = ui::Button(this, "cmdShowGraphics", "Show Graphically");
     cmdOK = ui::Button(this, "cmdOK", "Close");
     Command1 = ui::Button(this, "Command1", "Print");
+    ui::EvenButtons({cmdShowGraphics, cmdOK, Command1});
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdShowGraphics);
     buttons->addWidget(Command1);

@@ -46,6 +46,7 @@ frmBinGraphics::frmBinGraphics() {
 
     Command2 = ui::Button(central, "Command2", "Print");
     Command1 = ui::Button(central, "Command1", "Close");
+    ui::EvenButtons({Command2, Command1});
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Command2);

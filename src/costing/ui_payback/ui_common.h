@@ -10,6 +10,8 @@
 #include <QStatusBar>
 #include <QString>
 #include <QWidget>
+#include <algorithm>
+#include <initializer_list>
 
 namespace qbk::ui {
 
@@ -30,6 +32,13 @@ inline QPushButton* Button(QWidget* parent, const char* name, const char* captio
     b->setObjectName(QString::fromLatin1(name));
     if (tip) b->setToolTip(QString::fromUtf8(tip));
     return b;
+}
+
+// A row of command buttons all as wide as the widest caption needs, with room either side of it.
+inline void EvenButtons(std::initializer_list<QPushButton*> buttons) {
+    int width = 80;
+    for (QPushButton* b : buttons) width = std::max(width, b->sizeHint().width() + 16);
+    for (QPushButton* b : buttons) b->setMinimumWidth(width);
 }
 
 // The chart windows' File menu (Print Window, Close) and their status bar.
