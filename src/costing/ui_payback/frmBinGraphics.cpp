@@ -33,6 +33,7 @@ frmBinGraphics::frmBinGraphics() {
 
     frameBinSummary = new QGroupBox("Bin Summary", central);
     frameBinSummary->setObjectName("frameBinSummary");
+    frameBinSummary->setStyleSheet(ui::kFrameStyle);
     auto* lines = new QVBoxLayout(frameBinSummary);
     QFont small("Small Fonts");
     small.setPointSizeF(6.75);

@@ -41,6 +41,13 @@ inline void EvenButtons(std::initializer_list<QPushButton*> buttons) {
     for (QPushButton* b : buttons) b->setMinimumWidth(width);
 }
 
+// The frames of these windows as the costing windows draw theirs: a thin rounded border with
+// the caption in bold on its top edge.
+inline const char* kFrameStyle =
+    "QGroupBox{font-weight:bold;border:1px solid rgb(160,168,178);border-radius:4px;margin-top:8px;"
+    "padding-top:6px;}"
+    "QGroupBox::title{subcontrol-origin:margin;subcontrol-position:top left;left:8px;padding:0px 3px;}";
+
 // The chart windows' File menu (Print Window, Close) and their status bar.
 inline void ChartFileMenu(QMainWindow* w, QMenu*& file, QAction*& printWindow, QAction*& close) {
     file = w->menuBar()->addMenu("File");
