@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QTextCursor>
+#include <QTextEdit>
 
 #include "common/qt/formregistry.h"
 #include "common/qt/qtdialogs.h"
@@ -100,7 +102,11 @@ TEST_F(PaybackScreenshot, BinPaybackWithResultsChartsAndSummary) {
     s->frmSelectBinData_cmdSowGaphically_Click();
     Save(FormInstance<frmBinDataGraphics>::get(), "frmBinDataGraphics.png");
 
-    Save(FormInstance<frmSummary>::get(), "frmSummary.png");
+    frmSummary* summary = FormInstance<frmSummary>::get();
+    Save(summary, "frmSummary.png");
+    summary->RichTextBox1->moveCursor(QTextCursor::End);
+    summary->RichTextBox1->ensureCursorVisible();
+    Save(summary, "frmSummary-end.png");
 }
 
 TEST_F(PaybackScreenshot, DesignPaybackInOtherCurrency) {
