@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 #include "common/numtext.h"
 #include "common/qt/formregistry.h"
@@ -144,6 +145,11 @@ frmHRCosting::frmHRCosting() {
     optGrid->addWidget(Label("OEM Margin (%)", options), 5, 0);
     optGrid->addWidget(txtOEMMargin, 5, 1);
     optGrid->setRowStretch(6, 1);
+    // The boxes of the right-hand column stand in one column, frame or not.
+    optGrid->setColumnMinimumWidth(0, kRightLabelWidth - 10);
+    for (QWidget* b : std::initializer_list<QWidget*>{cmbCasingMaterial, cmbDrainpanType, txtGrossMargin,
+                                                       txtOEMMargin})
+        b->setFixedWidth(kRightBoxWidth);
 
     // Payback Calculation
     auto* payback = new QGroupBox("Payback Calculation", central);
