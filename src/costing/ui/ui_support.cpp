@@ -44,8 +44,6 @@ public:
     }
 };
 
-ModalRunner g_modal;
-
 }  // namespace
 
 void ReplaceEnterByBell(QLineEdit* box) { box->installEventFilter(new EnterAsBell(box)); }
@@ -69,13 +67,5 @@ void SetOwnerWindow(QWidget* window, QWidget* owner) {
     handle->setTransientParent(ownerHandle);
 }
 
-void RunModal(QDialog* dialog) {
-    if (g_modal) {
-        g_modal(dialog);
-        return;
-    }
-    dialog->exec();
-}
-void SetModalRunner(ModalRunner runner) { g_modal = std::move(runner); }
 
 }  // namespace qbk::costing

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <functional>
 
+#include "common/qt/modal.h"
+
 class QDialog;
 class QLineEdit;
 class QWidget;
@@ -25,10 +27,10 @@ void PrintWindowOrSay(QWidget* window);
 // changing who owns the widget. A null owner leaves it free-standing.
 void SetOwnerWindow(QWidget* window, QWidget* owner);
 
-// Shows `dialog` modally and returns when it is hidden again. Tests install a runner that works
-// the dialog and returns, so that no test ever waits on a modal window.
-using ModalRunner = std::function<void(QDialog*)>;
-void RunModal(QDialog* dialog);
-void SetModalRunner(ModalRunner runner);   // empty restores QDialog::exec
+// Shows `dialog` modally and returns when it is hidden again: the program's one modal seam
+// (common/qt/modal.h), which tests replace.
+using qbk::ModalRunner;
+using qbk::RunModal;
+using qbk::SetModalRunner;
 
 }  // namespace qbk::costing

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "common/qt/formregistry.h"
+#include "common/qt/modal.h"
 #include "common/qt/numtext_qt.h"
 #include "common/qt/qtdialogs.h"
 #include "costing/ui_payback/frmBinDataResults.h"
@@ -93,7 +94,7 @@ void ShowSummary(QWidget* parent) {
     FormInstance<frmSummary>::unload();
     frmSummary* w = FormInstance<frmSummary>::get();
     if (parent) w->setParent(parent, w->windowFlags());
-    w->exec();
+    RunModal(w);
     FormInstance<frmSummary>::unload();
 }
 
