@@ -26,6 +26,15 @@ double NiceStep(double v) {
 
 }  // namespace
 
+int AxisDecimals(double step) {
+    int decimals = 0;
+    while (decimals < 6 && std::abs(step - std::round(step)) > 1e-9 * std::max(1.0, step)) {
+        step *= 10;
+        ++decimals;
+    }
+    return decimals;
+}
+
 std::vector<AxisScale> SharedScales(const std::vector<std::pair<double, double>>& spans) {
     std::vector<AxisScale> best(spans.size());
     double bestFill = -1;
@@ -131,7 +140,7 @@ void BinChart::redraw() {
         yAxis->setTitleText(a == 1 ? rightTitle_ : leftTitle_);
         yAxis->setRange(scales[a].min, scales[a].max);
         yAxis->setTickCount(scales[a].intervals + 1);
-        yAxis->setLabelFormat(scales[a].step >= 1 ? QStringLiteral("%.0f") : QStringLiteral("%g"));
+        yAxis->setLabelFormat(QStringLiteral("%.%1f").arg(AxisDecimals(scales[a].step)));
         chart->addAxis(yAxis, a == 1 ? Qt::AlignRight : Qt::AlignLeft);
         yAxes.push_back(yAxis);
     }

@@ -20,6 +20,9 @@ struct AxisScale {
 // (lo <= 0 <= hi); every scale covers its range with the same count of intervals, zero on the
 // same grid line, steps of 1, 2, 2.5 or 5 times a power of ten.
 std::vector<AxisScale> SharedScales(const std::vector<std::pair<double, double>>& spans);
+// The decimals an axis's labels need for every grid line at that step to read exactly
+// (2.5 shows "2.5", 0.25 shows "0.25", 2000 shows "2000").
+int AxisDecimals(double step);
 
 class BinChart : public QChartView {
     Q_OBJECT

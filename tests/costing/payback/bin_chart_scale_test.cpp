@@ -47,5 +47,14 @@ TEST(SharedScales, StepsAreOneTwoTwoAndAHalfOrFiveTimesAPowerOfTen) {
     EXPECT_DOUBLE_EQ(s[1].max, 2500);
 }
 
+TEST(AxisDecimals, EveryGridLineReadsExactly) {
+    EXPECT_EQ(AxisDecimals(2000), 0);
+    EXPECT_EQ(AxisDecimals(1), 0);
+    EXPECT_EQ(AxisDecimals(2.5), 1);
+    EXPECT_EQ(AxisDecimals(0.5), 1);
+    EXPECT_EQ(AxisDecimals(0.25), 2);
+    EXPECT_EQ(AxisDecimals(0.02), 2);
+}
+
 }  // namespace
 }  // namespace qbk
