@@ -109,6 +109,32 @@ TEST_F(PaybackScreenshot, BinPaybackWithResultsChartsAndSummary) {
     Save(summary, "frmSummary-end.png");
 }
 
+// Large sums: the won, for a hot and a cold location.
+TEST_F(PaybackScreenshot, BinPaybackInWonWithLargeSums) {
+    frmHR& main = MainWindow();
+    main.show();
+    main.frmHR_cmdCalculate_Click();
+    main.frmHR_mnuRating_Click();
+    main.frmHR_cmdCalculate_Click();
+    ASSERT_TRUE(main.costingEnabled()) << dialogs.lastText();
+    costing::HRMisc::OpenCostingWindow();
+    costing::frmHRCosting* c = FormInstance<costing::frmHRCosting>::get();
+    c->setText("cmbCountry", "Korea");
+    c->txtEnergyCost->setText("95");
+    c->optBinPayback->click();
+    c->cmdcost->click();
+    ASSERT_TRUE(FormInstance<frmBinDataResults>::isLoaded()) << dialogs.lastText();
+    Save(c, "frmHRCosting-bin-won.png");
+    frmBinDataResults* r = FormInstance<frmBinDataResults>::get();
+    Save(r, "frmBinDataResults-won.png");
+    r->frmBinDataResults_cmdShowGraphics_Click();
+    Save(FormInstance<frmBinGraphics>::get(), "frmBinGraphics-won.png");
+    frmSelectBinData* s = FormInstance<frmSelectBinData>::get();
+    s->cmbLocation->setCurrentText("Kuwait - Kuwait City");
+    s->frmSelectBinData_cmdSowGaphically_Click();
+    Save(FormInstance<frmBinDataGraphics>::get(), "frmBinDataGraphics-kuwait.png");
+}
+
 TEST_F(PaybackScreenshot, DesignPaybackInOtherCurrency) {
     frmHR& main = MainWindow();
     main.show();
