@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <initializer_list>
 
 #include "common/numtext.h"
@@ -200,6 +201,18 @@ frmHRCosting::frmHRCosting() {
     payGrid->addWidget(txtAnnualEnergyCostSaving, 8, 1);
     payGrid->addWidget(Label("Payback Period (months)", payback), 9, 0);
     payGrid->addWidget(txtPayBackCost, 9, 1);
+    // The two left-hand frames keep their labels and boxes in the same two columns in every
+    // payback mode: the location box fills the label column but never widens it.
+    txtSelectedBinCountry->setMinimumWidth(0);
+    txtSelectedBinCountry->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    int labelWidth = 0;
+    for (QGroupBox* frame : {coil, payback})
+        for (QLabel* l : frame->findChildren<QLabel*>()) labelWidth = std::max(labelWidth, l->sizeHint().width());
+    for (QGridLayout* grid : {coilGrid, payGrid}) {
+        grid->setColumnMinimumWidth(0, labelWidth);
+        grid->setColumnMinimumWidth(1, 230);
+        grid->setColumnStretch(1, 1);
+    }
 
     // Prices
     auto* prices = new QWidget(central);
