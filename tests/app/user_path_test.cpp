@@ -423,6 +423,69 @@ TEST_F(UserPath, SummaryFromTheCostingWindowCarriesTheCostingAndFromTheMainWindo
     EXPECT_TRUE(Main().printEnabled());
 }
 
+// ---- closing the costing window, and the lock opened from the main window ----------------------
+
+TEST_F(UserPath, ClosingTheCostingWindowDisablesCostingAndKeepsItsPaybackEntriesForTheNextOne) {
+    CostAtDesignPoint();
+    frmHRCosting* c = CostingWindow();
+    c->setListIndex("cmbCountry", c->cmbCountry->findText("Oman"));
+    c->txtEnergyCost->selectAll();
+    QTest::keyClicks(c->txtEnergyCost, "0.012");
+    const QString rate = c->txtExchangeRate->text();
+    ASSERT_FALSE(rate.isEmpty());
+
+    c->close();   // the window's close box
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(FormInstance<frmHRCosting>::isLoaded());
+    EXPECT_FALSE(costing::Costing().Cost.CostingDone);
+    EXPECT_FALSE(Main().costingEnabled());
+    EXPECT_FALSE(Main().printEnabled());
+    EXPECT_FALSE(Main().toolbarButton(17)->isEnabled());
+
+    CalculateInMainWindow();
+    c = OpenCosting();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->cmbCountry->currentText(), "Oman");
+    EXPECT_EQ(c->txtEnergyCost->text(), "0.012");
+    EXPECT_EQ(c->txtExchangeRate->text(), rate);
+    EXPECT_TRUE(c->txtPayBackCost->text().isEmpty());   // a fresh costing
+    // The lock stays open for the rest of the run.
+    c->cmdcost->click();
+    EXPECT_EQ(passwordWindows, 1);
+    EXPECT_TRUE(costing::Costing().Cost.CostingDone) << dialogs.lastText();
+}
+
+TEST_F(UserPath, TheSecondPasswordGivenFromTheMainWindowsMenuOpensCostingWithoutTheBreakdown) {
+    FinishSplash();
+    SetInstallPassword(true);
+    {
+        auto install = InstallSettings();
+        install->setValue(QString(costing::kLockSection) + "/" + costing::kSecondPasswordKey,
+                          costing::HashCostingPassword("QBKVANT42", 1000));
+        install->sync();
+    }
+    Main().mnuAdditionalInfomation->trigger();
+    frmPassword* p = FormInstance<frmPassword>::get();
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_FALSE(p->isModal());
+    QTest::keyClicks(p->txtPassword, "qbkVANT42");
+    p->cmdOK->click();
+    EXPECT_FALSE(p->isVisible());
+    EXPECT_TRUE(costing::Costing().CostingUnlocked);
+    EXPECT_FALSE(FormInstance<frmAddInfo>::isLoaded() && FormInstance<frmAddInfo>::get()->isVisible());
+
+    // Back in the main window: calculate and cost without being asked again.
+    Activate(p);
+    Activate(&Main());
+    CalculateInMainWindow();
+    frmHRCosting* c = OpenCosting();
+    ASSERT_NE(c, nullptr);
+    c->cmdcost->click();
+    EXPECT_EQ(passwordWindows, 0);
+    EXPECT_TRUE(costing::Costing().Cost.CostingDone) << dialogs.lastText();
+    EXPECT_FALSE(c->txtExWorksPriceSterling->text().isEmpty());
+}
+
 // ---- 5. back to the main window, and exit -------------------------------------------------------
 
 TEST_F(UserPath, ReturningToTheMainWindowUnloadsTheCostingAndExitEndsTheProgram) {
