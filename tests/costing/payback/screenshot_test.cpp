@@ -153,5 +153,20 @@ TEST_F(PaybackScreenshot, DesignPaybackInOtherCurrency) {
     Save(FormInstance<frmSummary>::get(), "frmSummary-design.png");
 }
 
+// In pounds, in quotation mode: no exchange rate, no foreign price, and the Save button.
+TEST_F(PaybackScreenshot, DesignPaybackInPoundsInQuotationMode) {
+    frmHR& main = MainWindow();
+    main.show();
+    main.frmHR_cmdCalculate_Click();
+    ASSERT_TRUE(main.costingEnabled()) << dialogs.lastText();
+    costing::Links().standaloneMode = [] { return false; };
+    costing::HRMisc::OpenCostingWindow();
+    costing::frmHRCosting* c = FormInstance<costing::frmHRCosting>::get();
+    c->setText("cmbCountry", "United Kingdom");
+    c->cmdcost->click();
+    ASSERT_TRUE(c->Command1->isEnabled()) << dialogs.lastText();
+    Save(c, "frmHRCosting-pounds-quotation.png");
+}
+
 }  // namespace
 }  // namespace qbk
