@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFile>
+#include <QPrinter>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -295,6 +296,11 @@ TEST_F(UserPath, CostingStaysShutWithoutAnInstallationPasswordAndOpensWithItInEi
     c->cmdcost->click();
     EXPECT_EQ(passwordWindows, 2);
     EXPECT_EQ(c->txtExWorksPriceSterling->text(), price);
+
+    // File > Print sends the costing window's image to the printer.
+    c->mnuPrint->trigger();
+    ASSERT_FALSE(printer.printed.empty());
+    EXPECT_EQ(printer.printed.back(), "frmHRCosting");
 }
 
 // ---- 3. bin payback in rating mode ---------------------------------------------------------------
@@ -369,16 +375,25 @@ TEST_F(UserPath, SummaryFromTheCostingWindowCarriesTheCostingAndFromTheMainWindo
     ASSERT_FALSE(payback.empty());
 
     std::string report;
-    QString saveAs;
+    QString saveAs, printTo;
     onSummary = [&](frmSummary* s) {
         report = s->RichTextBox1->toPlainText().toStdString();
         s->saveDialog = [&] { return saveAs; };
         s->Command1->click();
+        if (!printTo.isEmpty()) {
+            s->printerDialog = [&](QPrinter& printer, bool) {
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(printTo);
+                return true;
+            };
+            s->cmdPrint->click();
+        }
         s->CmdClose->click();
     };
 
-    // The costing window's print command.
+    // The costing window's print command; the summary is saved and printed.
     saveAs = folder.filePath("from-costing.rtf");
+    printTo = folder.filePath("from-costing.pdf");
     dialogs.clear();
     c->Command1->click();
     EXPECT_EQ(summaries, 1);
@@ -395,6 +410,12 @@ TEST_F(UserPath, SummaryFromTheCostingWindowCarriesTheCostingAndFromTheMainWindo
         EXPECT_TRUE(rtf.startsWith("{\\rtf"));
         EXPECT_TRUE(rtf.contains(QByteArray::fromStdString(payback)));
     }
+    {
+        QFile printed(printTo);
+        ASSERT_TRUE(printed.open(QIODevice::ReadOnly)) << printTo.toStdString();
+        EXPECT_TRUE(printed.read(5).startsWith("%PDF"));
+    }
+    printTo.clear();
 
     // The main window's Print is reached by coming back to the main window, which closes the
     // costing and asks for a new calculation: its summary shows the selection, the costing "N/A".
