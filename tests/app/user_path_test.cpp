@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/wiring.h"
 #include "common/qt/formregistry.h"
@@ -58,13 +59,14 @@ using costing::frmAddInfo;
 using costing::frmHRCosting;
 using costing::frmPassword;
 
-// No CRM is running.
-class NoCrm : public WindowProbe {
+// The CRM's main window: not there unless a test says it runs.
+class FakeCrm : public WindowProbe {
 public:
+    bool running = false;
     int looks = 0;
     bool windowExists(const std::string&) override {
         ++looks;
-        return false;
+        return running;
     }
 };
 
@@ -96,7 +98,7 @@ protected:
     test::FakeWindowPrinter printer;
     test::FakeHelp help;
     platform::MemorySecretStore keyring;
-    NoCrm crm;
+    FakeCrm crm;
     QTemporaryDir folder;
     std::unique_ptr<app::WiredProgram> program;
     // What the user does in a window the program shows modally. A modal window nobody expected
@@ -128,11 +130,18 @@ protected:
         costing::Remembered() = costing::RememberedPassword{};
         App().Engine = engine::EngineState{};
         payback::PaybackData() = {};
+        Wire({});
+    }
 
-        // As main() does once the QApplication exists.
-        char name[] = "qbkvanta";
-        char* argv[] = {name, nullptr};
-        program = std::make_unique<app::WiredProgram>(1, argv);
+    // As main() does once the QApplication exists, with these command-line arguments.
+    void Wire(std::vector<std::string> arguments) {
+        program.reset();
+        FormInstance<frmSplashHR>::unload();
+        arguments.insert(arguments.begin(), "qbkvanta");
+        std::vector<char*> argv;
+        for (std::string& a : arguments) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        program = std::make_unique<app::WiredProgram>(static_cast<int>(arguments.size()), argv.data());
     }
 
     void TearDown() override {
@@ -240,6 +249,26 @@ TEST_F(UserPath, SplashOpensTheMainWindowWhoseCalculateWritesResultsAndEnablesCo
     EXPECT_TRUE(Main().costingEnabled());
     EXPECT_TRUE(Main().printEnabled());
     EXPECT_TRUE(Main().toolbarButton(17)->isEnabled());
+}
+
+TEST_F(UserPath, StartedByTheCrmOnAQuotationItSaysItRunsStandAloneAndStartsAsUsual) {
+    crm.running = true;
+    dialogs.clear();
+    Wire({"/QUOTEID=4711"});
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_NE(dialogs.lastText().find("4711"), std::string::npos) << dialogs.lastText();
+    EXPECT_NE(dialogs.lastText().find("stand-alone"), std::string::npos) << dialogs.lastText();
+    EXPECT_FALSE(costing::Costing().CostingUnlocked);
+    FinishSplash();
+    EXPECT_TRUE(Main().isVisible());
+    CalculateInMainWindow();
+    // Costing stays behind the lock, as stand-alone.
+    frmHRCosting* c = OpenCosting();
+    ASSERT_NE(c, nullptr);
+    EXPECT_FALSE(c->Save->isVisible());
+    c->cmdcost->click();
+    EXPECT_EQ(passwordWindows, 1);
+    EXPECT_FALSE(costing::Costing().Cost.CostingDone);
 }
 
 // ---- 2. costing behind the lock ----------------------------------------------------------------
