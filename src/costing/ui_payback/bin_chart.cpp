@@ -1,5 +1,6 @@
 #include "costing/ui_payback/bin_chart.h"
 
+#include <QGraphicsLayout>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
@@ -72,6 +73,7 @@ BinChart::BinChart(const char* name, std::vector<bool> rightAxis, const QString&
       rightTitle_(rightAxisTitle) {
     setObjectName(QString::fromLatin1(name));
     setRenderHint(QPainter::Antialiasing);
+    setFrameShape(QFrame::NoFrame);
     setMinimumSize(640, 400);
     redraw();
 }
@@ -154,6 +156,9 @@ void BinChart::redraw() {
         for (QLegendMarker* m : chart->legend()->markers(holder)) m->setVisible(false);
     }
     chart->legend()->setAlignment(Qt::AlignBottom);
+    // The chart's panel fills the view, edge to edge with the frames beside it.
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    chart->setBackgroundRoundness(4);
     QChart* old = this->chart();
     setChart(chart);
     delete old;
