@@ -52,8 +52,12 @@ frmBinGraphics::frmBinGraphics() {
     buttons->addStretch();
     buttons->addWidget(Command2);
     buttons->addWidget(Command1);
+    // The chart's panel from the top edge of the Bin Summary frame's border to its bottom.
+    auto* chartColumn = new QVBoxLayout;
+    chartColumn->addSpacing(8);
+    chartColumn->addWidget(chartBinResults, 1);
     auto* body = new QHBoxLayout;
-    body->addWidget(chartBinResults, 1);
+    body->addLayout(chartColumn, 1);
     body->addWidget(frameBinSummary);
     auto* top = new QVBoxLayout(central);
     top->addLayout(body);
