@@ -182,7 +182,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // Splash, then Calculate on the main window as it opens (or as the test left it).
+    // Calculate on the main window as it stands; the calculation must succeed.
     void CalculateInMainWindow() {
         Main().cmdCalculate->click();
         ASSERT_FALSE(App().Engine.InputError) << dialogs.lastText();
