@@ -21,43 +21,13 @@
 #include "selection/frmhr.h"
 #include "state/app_state.h"
 #include "support/fake_dialogs.h"
+#include "costing/payback/program_fixture.h"
 
 namespace qbk {
 namespace {
 
-class PaybackProgram : public ::testing::Test {
+class PaybackProgram : public test::PaybackProgramFixture {
 protected:
-    test::FakeDialogs dialogs;
-    test::FakeWindowPrinter printer;
-
-    void SetUp() override {
-        SetAppDialogs(&dialogs);
-        SetAppWindowPrinter(&printer);
-        UserSettings()->clear();
-        costing::Costing() = costing::CostingState{};
-        costing::Costing().CostingUnlocked = true;
-        payback::PaybackData() = {};
-        costing::CostingLinks& l = costing::Links();
-        l.mainWindow = []() -> engine::HRForm* { return &MainWindow(); };
-        l.setBinLocation = payback_ui::SetBinLocation;
-        l.binLocationText = payback_ui::BinLocationText;
-        l.showBinLocationWindow = payback_ui::ShowBinLocationWindow;
-        l.pressBinLocationOK = payback_ui::PressBinLocationOK;
-        costing::InstallSelectionHooks();
-        payback_ui::InstallMainWindowLinks();
-    }
-    void TearDown() override {
-        FormInstance<frmBinDataResults>::unload();
-        FormInstance<frmSelectBinData>::unload();
-        FormInstance<costing::frmHRCosting>::unload();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != &MainWindow()) w->close();
-        costing::Links() = {};
-        payback_ui::SetWindowLinks({});
-        SetAppWindowPrinter(nullptr);
-        SetAppDialogs(nullptr);
-    }
     static std::map<std::string, std::string> Fields(frmHR& w) {
         std::map<std::string, std::string> f;
         for (auto c : engine::controls::kTextBoxes) f[std::string(c)] = w.text(c);

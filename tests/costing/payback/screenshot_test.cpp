@@ -26,46 +26,13 @@
 #include "selection/frmhr.h"
 #include "state/app_state.h"
 #include "support/fake_dialogs.h"
+#include "costing/payback/program_fixture.h"
 
 namespace qbk {
 namespace {
 
-class PaybackScreenshot : public ::testing::Test {
+class PaybackScreenshot : public test::PaybackProgramFixture {
 protected:
-    test::FakeDialogs dialogs;
-    test::FakeWindowPrinter printer;
-
-    void SetUp() override {
-        SetAppDialogs(&dialogs);
-        SetAppWindowPrinter(&printer);
-        UserSettings()->clear();
-        costing::Costing() = costing::CostingState{};
-        costing::Costing().CostingUnlocked = true;
-        payback::PaybackData() = {};
-        costing::CostingLinks& l = costing::Links();
-        l.mainWindow = []() -> engine::HRForm* { return &MainWindow(); };
-        l.setBinLocation = payback_ui::SetBinLocation;
-        l.binLocationText = payback_ui::BinLocationText;
-        l.showBinLocationWindow = payback_ui::ShowBinLocationWindow;
-        l.pressBinLocationOK = payback_ui::PressBinLocationOK;
-        costing::InstallSelectionHooks();
-        payback_ui::InstallMainWindowLinks();
-    }
-    void TearDown() override {
-        FormInstance<frmSummary>::unload();
-        FormInstance<frmBinGraphics>::unload();
-        FormInstance<frmBinDataGraphics>::unload();
-        FormInstance<frmBinDataResults>::unload();
-        FormInstance<frmSelectBinData>::unload();
-        FormInstance<costing::frmHRCosting>::unload();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != &MainWindow()) w->close();
-        costing::Links() = {};
-        payback_ui::SetWindowLinks({});
-        SetAppWindowPrinter(nullptr);
-        SetAppDialogs(nullptr);
-    }
     static void Save(QWidget* w, const QString& name) {
         QDir().mkpath(QBK_SCREENSHOT_DIR);
         w->show();
