@@ -40,23 +40,28 @@ protected:
         const QString path = QDir(QBK_SCREENSHOT_DIR).filePath(name);
         ASSERT_TRUE(w->grab().save(path)) << path.toStdString();
     }
+    // A coil rated on the defaults, then a bin payback costed in the given country.
+    costing::frmHRCosting* BinPayback(const char* country, const char* energyCost) {
+        frmHR& main = MainWindow();
+        main.show();
+        main.frmHR_cmdCalculate_Click();
+        main.frmHR_mnuRating_Click();
+        main.frmHR_cmdCalculate_Click();
+        EXPECT_TRUE(main.costingEnabled()) << dialogs.lastText();
+        costing::HRMisc::OpenCostingWindow();
+        costing::frmHRCosting* c = FormInstance<costing::frmHRCosting>::get();
+        c->setText("cmbCountry", country);
+        c->txtEnergyCost->setText(energyCost);
+        c->optBinPayback->click();
+        c->cmdcost->click();
+        EXPECT_TRUE(FormInstance<frmBinDataResults>::isLoaded()) << dialogs.lastText();
+        return c;
+    }
 };
 
 TEST_F(PaybackScreenshot, BinPaybackWithResultsChartsAndSummary) {
-    frmHR& main = MainWindow();
-    main.show();
-    main.frmHR_cmdCalculate_Click();
-    main.frmHR_mnuRating_Click();
-    main.frmHR_cmdCalculate_Click();
-    ASSERT_TRUE(main.costingEnabled()) << dialogs.lastText();
-
-    costing::HRMisc::OpenCostingWindow();
-    costing::frmHRCosting* c = FormInstance<costing::frmHRCosting>::get();
-    c->setText("cmbCountry", "European");
-    c->txtEnergyCost->setText("0.12");
-    c->optBinPayback->click();
-    c->cmdcost->click();
-    ASSERT_TRUE(FormInstance<frmBinDataResults>::isLoaded()) << dialogs.lastText();
+    costing::frmHRCosting* c = BinPayback("European", "0.12");
+    ASSERT_TRUE(FormInstance<frmBinDataResults>::isLoaded());
     Save(c, "frmHRCosting-bin.png");
 
     frmBinDataResults* r = FormInstance<frmBinDataResults>::get();
@@ -78,19 +83,8 @@ TEST_F(PaybackScreenshot, BinPaybackWithResultsChartsAndSummary) {
 
 // Large sums: the won, for a hot and a cold location.
 TEST_F(PaybackScreenshot, BinPaybackInWonWithLargeSums) {
-    frmHR& main = MainWindow();
-    main.show();
-    main.frmHR_cmdCalculate_Click();
-    main.frmHR_mnuRating_Click();
-    main.frmHR_cmdCalculate_Click();
-    ASSERT_TRUE(main.costingEnabled()) << dialogs.lastText();
-    costing::HRMisc::OpenCostingWindow();
-    costing::frmHRCosting* c = FormInstance<costing::frmHRCosting>::get();
-    c->setText("cmbCountry", "Korea");
-    c->txtEnergyCost->setText("95");
-    c->optBinPayback->click();
-    c->cmdcost->click();
-    ASSERT_TRUE(FormInstance<frmBinDataResults>::isLoaded()) << dialogs.lastText();
+    costing::frmHRCosting* c = BinPayback("Korea", "95");
+    ASSERT_TRUE(FormInstance<frmBinDataResults>::isLoaded());
     Save(c, "frmHRCosting-bin-won.png");
     frmBinDataResults* r = FormInstance<frmBinDataResults>::get();
     Save(r, "frmBinDataResults-won.png");
