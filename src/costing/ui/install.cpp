@@ -17,21 +17,15 @@ void InstallPaybackLinks() {
     payback_ui::SetWindowLinks(std::move(links));
 
     CostingLinks& l = costing::Links();
-    l.setBinLocation = [](int position) {
-        frmSelectBinData* w = FormInstance<frmSelectBinData>::get();
-        if (w->cmbLocation->currentIndex() == position)
-            w->LoadBinData();
-        else
-            w->cmbLocation->setCurrentIndex(position);   // loads that location's bins
-    };
-    l.binLocationText = [] { return FormInstance<frmSelectBinData>::get()->cmbLocation->currentText().toStdString(); };
+    l.setBinLocation = payback_ui::SetBinLocation;
+    l.binLocationText = payback_ui::BinLocationText;
     l.showBinLocationWindow = [] {
         frmSelectBinData* w = FormInstance<frmSelectBinData>::get();
         SetOwnerWindow(w, FormInstance<frmHRCosting>::isLoaded() ? FormInstance<frmHRCosting>::get() : nullptr);
         w->show();
         w->raise();
     };
-    l.pressBinLocationOK = [] { FormInstance<frmSelectBinData>::get()->cmdOK->click(); };
+    l.pressBinLocationOK = payback_ui::PressBinLocationOK;
     l.showSummary = [] { payback_ui::ShowSummary(FormInstance<frmHRCosting>::get()); };
 }
 

@@ -74,7 +74,11 @@ payback::PaybackOutcome CalcPayback(payback::CostingForm& costing, engine::HRFor
 }
 
 void SetBinLocation(int position) {
-    FormInstance<frmSelectBinData>::get()->cmbLocation->setCurrentIndex(position);
+    frmSelectBinData* w = FormInstance<frmSelectBinData>::get();
+    if (w->cmbLocation->currentIndex() == position)
+        w->LoadBinData();
+    else
+        w->cmbLocation->setCurrentIndex(position);   // loads that location's bins
 }
 
 std::string BinLocationText() {

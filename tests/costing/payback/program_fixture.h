@@ -38,14 +38,7 @@ protected:
         costing::Costing() = costing::CostingState{};
         costing::Costing().CostingUnlocked = true;
         payback::PaybackData() = {};
-        costing::CostingLinks& l = costing::Links();
-        l.mainWindow = []() -> engine::HRForm* { return &MainWindow(); };
-        l.setBinLocation = payback_ui::SetBinLocation;
-        l.binLocationText = payback_ui::BinLocationText;
-        l.showBinLocationWindow = payback_ui::ShowBinLocationWindow;
-        l.pressBinLocationOK = payback_ui::PressBinLocationOK;
-        costing::InstallSelectionHooks();
-        payback_ui::InstallMainWindowLinks();
+        costing::InstallSelectionHooks();   // with the payback and main-window links
     }
     void TearDown() override {
         FormInstance<frmSummary>::unload();
