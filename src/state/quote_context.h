@@ -1,0 +1,38 @@
+// The quotation context: the open quotation and where the quotation manager stands in it.
+// Filled in at start-up; in stand-alone mode CurrentQuote is empty and StandaloneMode true.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "quotes/data/quote.h"
+
+namespace qbk {
+
+struct QuoteContext {
+    // The open quotation; empty in stand-alone mode.
+    std::unique_ptr<Quote> CurrentQuote;
+
+    // Copied from CurrentQuote at each start-up.
+    int32_t QuoteUniqueKey = 0;
+    int32_t CurrentQuotationNumber = 0;
+    QString QuoteProjectDetail;
+    QString QuoteDateRaised;
+    bool QuoteFound = false;
+    int32_t ItemCount = 0;
+
+    // The item number shown in the manager's item panel and the panel's scroll position.
+    int32_t CurrentItemNumber = 0;
+    int32_t ItemScrollPosition = 0;
+
+    bool EditingItem = false;
+    bool AddingItem = false;
+    bool StandaloneMode = true;
+
+    // The CRM account of each company in the customer panel, in list order.
+    std::vector<QString> CustomerAccounts;
+};
+
+}  // namespace qbk
