@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "costing/cost_buildup.h"
-#include "costing/ui/password_hash.h"
+#include "costing/windows/password_hash.h"
 #include "costing/weights.h"
 
 namespace {

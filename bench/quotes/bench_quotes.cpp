@@ -10,8 +10,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include "quotes/data/dbconnection.h"
-#include "quotes/data/item.h"
+#include "quotes/data/db_connection.h"
+#include "quotes/data/Item.h"
 #include "quotes/data/schema.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "common/qt/qtdialogs.h"
-#include "selection/frmhr.h"
-#include "selection/hrmisc.h"
+#include "common/qt/qt_dialogs.h"
+#include "selection/frmHR.h"
+#include "selection/hr_misc.h"
 
 extern char** environ;
 

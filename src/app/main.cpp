@@ -7,10 +7,10 @@
 
 #include "app/display_check.h"
 #include "app/wiring.h"
-#include "common/qt/formregistry.h"
-#include "costing/ui/password_hash.h"
-#include "selection/frmhr.h"
-#include "selection/frmsplashhr.h"
+#include "common/qt/form_registry.h"
+#include "costing/windows/password_hash.h"
+#include "selection/frmHR.h"
+#include "selection/frmSplashHR.h"
 
 int main(int argc, char** argv) {
     // Installation command: writes a costing password's hash and ends; needs no display.

@@ -3,14 +3,14 @@
 #include <QApplication>
 #include <string>
 
-#include "common/qt/qtdialogs.h"
-#include "costing/ui/install.h"
-#include "platform/cmdline/commandline.h"
+#include "common/qt/qt_dialogs.h"
+#include "costing/windows/install.h"
+#include "platform/cmdline/command_line.h"
 #include "platform/secretstore/secret_store.h"
-#include "quotes/data/dbconnection.h"
-#include "quotes/data/dbsecret.h"
-#include "quotes/data/startmode.h"
-#include "selection/frmsplashhr.h"
+#include "quotes/data/db_connection.h"
+#include "quotes/data/db_secret.h"
+#include "quotes/data/start_mode.h"
+#include "selection/frmSplashHR.h"
 
 namespace qbk::app {
 

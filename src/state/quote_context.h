@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "quotes/data/quote.h"
+#include "quotes/data/Quote.h"
 
 namespace qbk {
 

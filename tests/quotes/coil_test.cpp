@@ -8,11 +8,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "common/qt/qtdialogs.h"
+#include "common/qt/qt_dialogs.h"
 #include "common/qt/settings.h"
 #include "db_fixture.h"
 #include "platform/launcher/launcher.h"
-#include "quotes/data/quotehandler.h"
+#include "quotes/data/QuoteHandler.h"
 #include "support/fake_dialogs.h"
 
 namespace qbk::test {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "db_fixture.h"
-#include "quotes/data/customer.h"
-#include "quotes/data/quotehandler.h"
+#include "quotes/data/Customer.h"
+#include "quotes/data/QuoteHandler.h"
 
 namespace qbk::test {
 namespace {

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "quotes/data/dbconnection.h"
-#include "quotes/data/dbsettings.h"
+#include "quotes/data/db_connection.h"
+#include "quotes/data/db_settings.h"
 
 namespace qbk::test {
 

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
-#include "quotes/data/dbconnection.h"
+#include "quotes/data/db_connection.h"
 #include "quotes/data/schema.h"
 
 namespace qbk::test {

@@ -5,9 +5,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "quotes/data/dbconnection.h"
-#include "quotes/data/dbsecret.h"
-#include "quotes/data/dbsettings.h"
+#include "quotes/data/db_connection.h"
+#include "quotes/data/db_secret.h"
+#include "quotes/data/db_settings.h"
 #include "platform/secretstore/memory_secret_store.h"
 
 namespace qbk::test {

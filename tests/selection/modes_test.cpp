@@ -2,7 +2,7 @@
 // how the menus and the toolbar run them.
 #include <QTest>
 
-#include "selection/hrmisc.h"
+#include "selection/hr_misc.h"
 #include "selection_fixture.h"
 
 // Positions in failure reports as "(x, y)".

@@ -2,7 +2,7 @@
 #include <QDir>
 #include <QPixmap>
 
-#include "selection/hrmisc.h"
+#include "selection/hr_misc.h"
 #include "selection_fixture.h"
 
 namespace qbk::test {

@@ -8,15 +8,15 @@
 #include <QCoreApplication>
 #include <QWidget>
 
-#include "common/qt/formregistry.h"
-#include "common/qt/qtdialogs.h"
+#include "common/qt/form_registry.h"
+#include "common/qt/qt_dialogs.h"
 #include "platform/help/fake_help.h"
 #include "platform/help/help.h"
-#include "platform/printing/fake_windowprinter.h"
-#include "platform/printing/windowprinter.h"
-#include "selection/frmaboutkesvar.h"
-#include "selection/frmhr.h"
-#include "selection/frmsplashhr.h"
+#include "platform/printing/fake_window_printer.h"
+#include "platform/printing/window_printer.h"
+#include "selection/frmAboutKesvar.h"
+#include "selection/frmHR.h"
+#include "selection/frmSplashHR.h"
 #include "selection/hooks.h"
 #include "support/fake_dialogs.h"
 

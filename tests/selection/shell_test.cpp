@@ -11,7 +11,7 @@
 
 #include "common/qt/settings.h"
 #include "platform/sysinfo/sysinfo.h"
-#include "selection/hrmisc.h"
+#include "selection/hr_misc.h"
 #include "selection_fixture.h"
 
 namespace qbk::test {

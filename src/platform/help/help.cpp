@@ -10,7 +10,7 @@
 #include <QWidget>
 
 #include "common/qt/numtext_qt.h"
-#include "common/qt/qtdialogs.h"
+#include "common/qt/qt_dialogs.h"
 
 namespace qbk {
 

@@ -12,7 +12,7 @@
 
 #include "common/progress.h"
 #include "docx/document.h"
-#include "quotes/data/quotehandler.h"
+#include "quotes/data/QuoteHandler.h"
 
 namespace qbk::coil_documents {
 

@@ -9,7 +9,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include "quotes/data/dberror.h"
+#include "quotes/data/db_error.h"
 
 namespace qbk {
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "quotes/data/dbsettings.h"
+#include "quotes/data/db_settings.h"
 
 namespace qbk {
 

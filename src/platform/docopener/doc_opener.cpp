@@ -1,0 +1,121 @@
+#include "platform/docopener/doc_opener.h"
+
+#include <exception>
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "common/qt/qt_dialogs.h"
+#include "docx/package.h"
+
+namespace qbk {
+
+namespace {
+
+DocumentOpener* g_opener = nullptr;
+
+constexpr int kMaxNameBytes = 180;   // well inside the 255 bytes of a file name, with " (n).docx"
+constexpr int kMaxCopies = 9999;
+
+}  // namespace
+
+bool QtDesktopServices::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+
+QString DocumentsFolder() {
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return dir.isEmpty() ? QDir::homePath() : dir;
+}
+
+QString SafeDocumentName(const QString& quotationName) {
+    QString out;
+    out.reserve(quotationName.size());
+    for (qsizetype i = 0; i < quotationName.size(); ++i) {
+        const QChar c = quotationName[i];
+        // A character beyond the first plane is a pair of halves: kept whole; a half alone is not text.
+        if (c.isHighSurrogate() && i + 1 < quotationName.size() && quotationName[i + 1].isLowSurrogate()) {
+            out += c;
+            out += quotationName[++i];
+            continue;
+        }
+        const bool bad = c.unicode() < 0x20 || c.unicode() == 0x7F || QStringLiteral("/\\:*?\"<>|").contains(c) ||
+                         c.category() == QChar::Other_Format || c.isSurrogate();
+        out += bad ? QChar('-') : c;
+    }
+    auto trim = [](QString s) {
+        while (!s.isEmpty() && (s.front().isSpace() || s.front() == '.')) s.remove(0, 1);
+        while (!s.isEmpty() && (s.back().isSpace() || s.back() == '.')) s.chop(1);
+        return s;
+    };
+    out = trim(out);
+    while (out.toUtf8().size() > kMaxNameBytes) out.chop(out.back().isLowSurrogate() && out.size() > 1 ? 2 : 1);
+    out = trim(out);
+    return out.isEmpty() ? QStringLiteral("Quotation") : out;
+}
+
+QString DocumentNotSavedText(const QString& folder, const QString& reason) {
+    return QStringLiteral("The quotation document could not be saved in the folder %1.\n\n%2")
+        .arg(QDir::toNativeSeparators(folder), reason);
+}
+
+QString DocumentNotOpenedText(const QString& path) {
+    return QStringLiteral("The quotation document has been saved as\n\n%1\n\nbut no word processor could be "
+                          "started to show it. Open the file from that folder.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+DesktopDocumentOpener::DesktopDocumentOpener()
+    : desktop_(nullptr), dialogs_(nullptr), folder_() {}
+
+DesktopDocumentOpener::DesktopDocumentOpener(DesktopServices& desktop, Dialogs& dialogs, QString folder)
+    : desktop_(&desktop), dialogs_(&dialogs), folder_(std::move(folder)) {}
+
+QString DesktopDocumentOpener::saveAndOpen(const docx::Document& document, const QString& quotationName) {
+    static QtDesktopServices qtDesktop;
+    DesktopServices& desktop = desktop_ ? *desktop_ : qtDesktop;
+    Dialogs& dialogs = dialogs_ ? *dialogs_ : AppDialogs();
+    const QString folder = folder_.isEmpty() ? DocumentsFolder() : folder_;
+    auto refuse = [&](const QString& reason) {
+        dialogs.message(DocumentNotSavedText(folder, reason).toStdString(), kDocumentTitle, MsgIcon::Exclamation);
+        return QString();
+    };
+
+    if (!QDir().mkpath(folder)) return refuse(QStringLiteral("The folder cannot be made."));
+    const QString base = SafeDocumentName(quotationName);
+    std::string bytes;
+    try {
+        bytes = document.SaveToBytes();
+    } catch (const std::exception& e) {
+        return refuse(QString::fromUtf8(e.what()));
+    }
+    // The file appears whole and only under a name no file has: no earlier quotation and no file of
+    // another program is ever written over.
+    QString path;
+    for (int n = 1; n <= kMaxCopies && path.isEmpty(); ++n) {
+        const QString name = n == 1 ? base + ".docx" : QStringLiteral("%1 (%2).docx").arg(base).arg(n);
+        const QString candidate = QDir(folder).filePath(name);
+        try {
+            docx::WriteFileAtomically(QFile::encodeName(candidate).toStdString(), bytes, docx::Existing::Keep);
+            path = candidate;
+        } catch (const docx::FileExistsError&) {
+            continue;
+        } catch (const std::exception& e) {
+            return refuse(QString::fromUtf8(e.what()));
+        }
+    }
+    if (path.isEmpty()) return refuse(QStringLiteral("Every name for it is taken."));
+    if (!desktop.openUrl(QUrl::fromLocalFile(path)))
+        dialogs.message(DocumentNotOpenedText(path).toStdString(), kDocumentTitle, MsgIcon::Information);
+    return path;
+}
+
+DocumentOpener& AppDocumentOpener() {
+    static DesktopDocumentOpener desktop;
+    return g_opener ? *g_opener : desktop;
+}
+
+void SetAppDocumentOpener(DocumentOpener* opener) { g_opener = opener; }
+
+}  // namespace qbk

@@ -1,0 +1,388 @@
+#include "quotes/data/QuoteHandler.h"
+
+#include <cmath>
+
+#include "common/dialogs.h"
+#include "common/numtext.h"
+#include "common/qt/qt_dialogs.h"
+#include "common/qt/settings.h"
+#include "platform/launcher/launcher.h"
+#include "quotes/data/db_connection.h"
+
+namespace qbk {
+
+QString CoilQuoteRef(int32_t quoteNumber, const QDate& enquiryDate) {
+    const QString number = (QStringLiteral("0000") + QString::number(quoteNumber)).right(4);
+    const int year = enquiryDate.isValid() ? enquiryDate.year() : 0;
+    return number + u'/' + QString::number(((year % 100) + 100) % 100).rightJustified(2, u'0');
+}
+
+namespace {
+
+// Whole pounds of a running total, halves to even; beyond the 32-bit range is an error.
+int32_t WholeTotal(const DbConnection& c, double value) {
+    const auto n = WholeHalfEven<int32_t>(value);
+    if (!n) c.fail(QStringLiteral("the value total of the coil quotation is out of range"));
+    return *n;
+}
+
+QString CoilText(const RowReader& r, int index) { return r.crmText(index); }
+
+// Prepares a statement and keeps its text (never a value: those are bound) in `sqlText`.
+QSqlQuery Prepare(DbConnection& c, QString& sqlText, const QString& sql) {
+    sqlText = sql;
+    return c.prepare(sql);
+}
+
+}  // namespace
+
+// ---- CRM contact look-up ----
+
+void QuoteHandler::GetNewCompany(const QString& A) {
+    AccountNo = A;
+    DbConnection c(Catalog::QBKORRIN, QStringLiteral("Reading the CRM company %1").arg(A));
+    ConnectionString = ConnectionStringFor(Catalog::QBKORRIN);
+    const QString contact1 = c.table(Catalog::goldmine, QStringLiteral("contact1"));
+    const QString contsupp = c.table(Catalog::goldmine, QStringLiteral("contsupp"));
+    QSqlQuery company = Prepare(c, SqlText, QStringLiteral("SELECT CONTACT, COMPANY, PHONE1, FAX, ADDRESS1, ADDRESS2, ADDRESS3, CITY, ZIP, "
+                                                 "STATE FROM %1 WHERE %2")
+                                      .arg(contact1, c.crmTextEquals(QStringLiteral("ACCOUNTNO"))));
+    // The further contacts of the company: contact records of an account that is in the CRM.
+    QSqlQuery people = Prepare(c, SqlText, QStringLiteral("SELECT s.Contact, s.Recid FROM %1 c JOIN %2 s ON %3 WHERE %4 AND %5 "
+                                                "ORDER BY s.Recid")
+                                     .arg(contact1, contsupp,
+                                          c.crmColumnsEqual(QStringLiteral("c.ACCOUNTNO"), QStringLiteral("s.AccountNo")),
+                                          c.crmTextEquals(QStringLiteral("s.AccountNo")),
+                                          c.crmTextEquals(QStringLiteral("s.rectype"))));
+    c.exec(company, {TextParam(AccountNo)});
+    if (company.next()) {
+        const RowReader r{c, company};
+        Contact = r.crmText(0);
+        Company = r.crmText(1);
+        Telephone = r.crmText(2);
+        Fax = r.crmText(3);
+        Address1 = r.crmText(4);
+        Address2 = r.crmText(5);
+        Address3 = r.crmText(6);
+        City = r.crmText(7);
+        PostCode = r.crmText(8);
+        County = r.crmText(9);
+    }
+    company.finish();
+
+    contacts_.clear();
+    c.exec(people, {TextParam(AccountNo), QStringLiteral("C")});
+    std::vector<ContactRow> further;
+    while (people.next()) further.push_back({QVariant(), people.value(0), people.value(1)});
+    if (further.empty()) return;
+    if (Contact.isEmpty()) Contact = QStringLiteral("No Primary Contact");
+    contacts_.push_back({QVariant(), Contact, QStringLiteral("")});
+    contacts_.insert(contacts_.end(), further.begin(), further.end());
+}
+
+void QuoteHandler::GetCurrentContacts(const QString& ContactID, const QString& /*Acc*/) {
+    DbConnection c(Catalog::QBKORRIN, QStringLiteral("Reading the CRM contact %1").arg(ContactID));
+    ConnectionString = ConnectionStringFor(Catalog::QBKORRIN);
+    QSqlQuery q = Prepare(c, SqlText, QStringLiteral("SELECT Contact, PHONE, FAX FROM %1 WHERE %2 AND %3 ORDER BY Recid")
+                                .arg(c.table(Catalog::goldmine, QStringLiteral("contsupp")),
+                                     c.crmTextEquals(QStringLiteral("Contact")), c.crmTextEquals(QStringLiteral("AccountNo"))));
+    c.exec(q, {TextParam(ContactID), TextParam(AccountNo)});
+    if (!q.next()) return;
+    const RowReader r{c, q};
+    Contact = r.crmText(0);
+    const QString phone = r.crmText(1), fax = r.crmText(2);
+    if (!phone.isEmpty()) Telephone = phone;
+    if (!fax.isEmpty()) Fax = fax;
+}
+
+void QuoteHandler::GetMainContact(const QString& account) {
+    DbConnection c(Catalog::QBKORRIN, QStringLiteral("Reading the CRM company %1").arg(account));
+    ConnectionString = ConnectionStringFor(Catalog::QBKORRIN);
+    QSqlQuery q = Prepare(c, SqlText, QStringLiteral("SELECT PHONE1, FAX FROM %1 WHERE %2")
+                                .arg(c.table(Catalog::goldmine, QStringLiteral("contact1")),
+                                     c.crmTextEquals(QStringLiteral("ACCOUNTNO"))));
+    c.exec(q, {TextParam(account)});
+    if (!q.next()) return;
+    const RowReader r{c, q};
+    const QString phone = r.crmText(0), fax = r.crmText(1);
+    if (!phone.isEmpty()) Telephone = MainTelephone = phone;
+    if (!fax.isEmpty()) Fax = MainFax = fax;
+}
+
+// ---- Coil-quote records ----
+
+void QuoteHandler::LookupQuoteNumber(bool& orderFound) {
+    DbConnection c(Catalog::coildata, QStringLiteral("Reading quote order %1").arg(CurrentRecord_));
+    ConnectionString = ConnectionStringFor(Catalog::coildata);
+    QSqlQuery q = Prepare(c, SqlText, QStringLiteral("SELECT QUOTENUM FROM %1 WHERE uniquekey = ?")
+                                .arg(c.table(Catalog::QBKQuoteProg, QStringLiteral("quoteord"))));
+    c.exec(q, {CurrentRecord_});
+    orderFound = q.next();
+    if (orderFound) QuoteNumber = q.isNull(0) ? 0 : RowReader{c, q}.int32(0, "QUOTENUM");
+}
+
+void QuoteHandler::CreateNewQuote() {
+    bool orderFound = false;
+    LookupQuoteNumber(orderFound);
+    {
+        DbConnection c(Catalog::QBKORRIN, QStringLiteral("Reading the customer of quote order %1").arg(CurrentRecord_));
+        ConnectionString = ConnectionStringFor(Catalog::QBKORRIN);
+        QSqlQuery q = Prepare(c, SqlText, 
+            QStringLiteral("SELECT c.ACCOUNTNO, c.CONTACT, c.PHONE1, c.FAX, c.ADDRESS1, c.ADDRESS2, c.ADDRESS3, c.CITY, c.ZIP, "
+                           "c.COMPANY, c.STATE, o.projectdet, o.DATEQRXED, o.QUOTENUM, o.SpecificationStatus "
+                           "FROM %1 c JOIN %2 o ON %3 WHERE o.quotenum = ? AND o.uniquekey = ?")
+                .arg(c.table(Catalog::goldmine, QStringLiteral("contact1")),
+                     c.table(Catalog::QBKQuoteProg, QStringLiteral("quoteord")),
+                     c.crmColumnsEqual(QStringLiteral("c.ACCOUNTNO"), QStringLiteral("o.contactref"))));
+        c.exec(q, {QuoteNumber, CurrentRecord_});
+        if (q.next()) {
+            const RowReader r{c, q};
+            const QDate enquiry = r.dateTime(12, "DATEQRXED").date();
+            Contact = r.crmText(1);
+            Telephone = r.crmText(2);
+            Fax = r.crmText(3);
+            Address1 = r.crmText(4);
+            Address2 = r.crmText(5);
+            Address3 = r.crmText(6);
+            City = r.crmText(7);
+            PostCode = r.crmText(8);
+            Company = r.crmText(9);
+            County = r.crmText(10);
+            ProjectRef = r.crmText(11);
+            EnquiryDate = enquiry;
+            QuoteRef_ = CoilQuoteRef(QuoteNumber, EnquiryDate);
+            SpecificationStatus = r.crmText(14);
+        }
+    }
+    QuoteExists = false;
+    LoadCustomerQuote();
+    if (!QuoteExists) {
+        if (!orderFound)
+            throw DbError(QStringLiteral("Opening the coil quotation of quote order %1").arg(CurrentRecord_),
+                          QStringLiteral("there is no such quote order"));
+        AddCustomerQuote();
+        NoOfItems = 0;
+    } else {
+        GetItems();
+    }
+}
+
+void QuoteHandler::LoadCustomerQuote() {
+    DbConnection c(Catalog::coildata, QStringLiteral("Reading the coil quotation of quote order %1").arg(CurrentRecord_));
+    ConnectionString = ConnectionStringFor(Catalog::coildata);
+    QSqlQuery q = Prepare(c, SqlText, QStringLiteral("SELECT UniqueKey, Carriage, CarriageType, Notes, Delivery, DeliveryAddress FROM %1 "
+                                           "WHERE QuoteID = ? AND QuoteNo = ? ORDER BY UniqueKey")
+                                .arg(c.table(QStringLiteral("CustomerQuote"))));
+    c.exec(q, {CurrentRecord_, QuoteNumber});
+    if (!q.next()) {
+        QuoteExists = false;
+        return;
+    }
+    const RowReader r{c, q};
+    const int32_t key = r.isNull(0) ? 0 : r.int32(0, "UniqueKey");
+    const int16_t carriage = r.int16(1, "Carriage");
+    const QString type = r.text(2, "CarriageType");
+    const QString notes = r.trimmedText(3, "Notes");
+    const int16_t delivery = r.int16(4, "Delivery");
+    QuoteExists = true;
+    UniqueKey = key;
+    Carriage = carriage;
+    CarriageType = type;
+    Notes = notes;
+    Delivery = delivery;
+    DelAddress = q.value(5);
+}
+
+void QuoteHandler::AddCustomerQuote() {
+    DbConnection c(Catalog::coildata, QStringLiteral("Creating the coil quotation of quote order %1").arg(CurrentRecord_));
+    ConnectionString = ConnectionStringFor(Catalog::coildata);
+    QSqlQuery q = Prepare(c, SqlText, c.insertReturning(c.table(QStringLiteral("CustomerQuote")),
+                                              QStringLiteral("QuoteID, QuoteNo, NumberOfItems, Date"), QStringLiteral("?, ?, 0, ?"),
+                                              QStringLiteral("UniqueKey")));
+    c.exec(q, {CurrentRecord_, QuoteNumber, QDate::currentDate()});
+    if (!q.next()) c.fail(QStringLiteral("the database gave the new coil quotation no key"));
+    UniqueKey = RowReader{c, q}.int32(0, "UniqueKey");
+}
+
+namespace {
+
+// The columns of a live coil item with its cost breakdown, in the order they are read.
+const char* const kItemColumns =
+    "i.ItemID, i.CoilType, i.TubeDiameter, i.ItemNo, i.CoilCode, i.ExWorksPrice, i.Mark, i.Qty, i.TotalPrice, "
+    "i.AdditionalCost, i.SellingPrice, b.TotalCost, b.Carriage, b.GrossMargin, b.WeightFins, b.WeightTubes, "
+    "b.SheetMetal, b.Labour, i.FinMaterial, i.CasingStyle";
+
+struct CoilRow {
+    int32_t ItemID, ItemNo, Qty, GrossMargin;
+    QString CoilType, TubeDiameter, CoilCode, Mark, FinMaterial, CasingStyle;
+    double ExWorksPrice, TotalPrice, AdditionalCost, TotalCost, WeightFins, WeightTubes, SheetMetal, Labour;
+};
+
+std::vector<CoilRow> ReadLiveItems(DbConnection& c, QString& sqlText, int32_t key) {
+    QSqlQuery q = Prepare(c, sqlText, QStringLiteral("SELECT %1 FROM %2 i JOIN %3 b ON b.ItemID = i.ItemID "
+                                           "WHERE i.UniqueKey = ? AND i.ItemDeleted <> 1 ORDER BY i.ItemNo")
+                                .arg(QLatin1String(kItemColumns), c.table(QStringLiteral("Item")),
+                                     c.table(QStringLiteral("CostBreakdown"))));
+    c.exec(q, {key});
+    std::vector<CoilRow> rows;
+    const RowReader r{c, q};
+    while (q.next()) {
+        CoilRow row;
+        row.ItemID = r.int16(0, "ItemID");
+        row.CoilType = CoilText(r, 1);
+        row.TubeDiameter = CoilText(r, 2);
+        row.ItemNo = r.int16(3, "ItemNo");
+        row.CoilCode = CoilText(r, 4);
+        row.ExWorksPrice = r.real(5, "ExWorksPrice");
+        row.Mark = CoilText(r, 6);
+        row.Qty = r.int16(7, "Qty");
+        row.TotalPrice = r.real(8, "TotalPrice");
+        row.AdditionalCost = r.real(9, "AdditionalCost");
+        row.TotalCost = r.real(11, "TotalCost");
+        row.GrossMargin = r.int32(13, "GrossMargin");
+        row.WeightFins = r.real(14, "WeightFins");
+        row.WeightTubes = r.real(15, "WeightTubes");
+        row.SheetMetal = r.real(16, "SheetMetal");
+        row.Labour = r.real(17, "Labour");
+        row.FinMaterial = CoilText(r, 18);
+        row.CasingStyle = CoilText(r, 19);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+}  // namespace
+
+void QuoteHandler::GetItems() {
+    DbConnection c(Catalog::coildata, QStringLiteral("Reading the items of coil quotation %1").arg(UniqueKey));
+    ConnectionString = ConnectionStringFor(Catalog::coildata);
+    const std::vector<CoilRow> rows = ReadLiveItems(c, SqlText, UniqueKey);
+    if (rows.empty()) {
+        NoOfItems = 0;
+        TotalQuoteValue = 0;
+        return;
+    }
+    int32_t total = 0;
+    for (const CoilRow& row : rows) total = WholeTotal(c, total + row.ExWorksPrice);
+    const CoilRow& last = rows.back();
+    ItemNo = last.ItemNo;
+    CoilCode = last.CoilCode;
+    TotalCost = last.TotalCost;
+    CoilType = last.CoilType;
+    ItemID = last.ItemID;
+    TubeDiameter = last.TubeDiameter;
+    Qty = last.Qty;
+    Mark = last.Mark;
+    Cost = last.TotalPrice;
+    GrossMargin = last.GrossMargin;
+    AdditionalCost = last.AdditionalCost;
+    SellingPrice = last.ExWorksPrice;
+    FinWeight = last.WeightFins;
+    TubeWeight = last.WeightTubes;
+    SheetMetalCost = last.SheetMetal;
+    LabourCost = last.Labour;
+    LabourHours = last.Labour / 6.4;
+    TotalQuoteValue = total;
+    NoOfItems = static_cast<int32_t>(rows.size());
+}
+
+bool QuoteHandler::SearchItem(int32_t Index, int32_t Key) {
+    DbConnection c(Catalog::coildata, QStringLiteral("Reading an item of coil quotation %1").arg(Key));
+    ConnectionString = ConnectionStringFor(Catalog::coildata);
+    const std::vector<CoilRow> rows = ReadLiveItems(c, SqlText, Key);
+    if (rows.empty()) {
+        ItemNo = 0;
+        CoilCode = QStringLiteral("");
+        TotalCost = 0;
+        return false;
+    }
+    const size_t at = Index > 0 ? static_cast<size_t>(Index) : 0;
+    if (at >= rows.size()) return false;
+    const CoilRow& row = rows[at];
+    ItemNo = row.ItemNo;
+    CoilCode = row.CoilCode;
+    TotalCost = row.TotalCost;
+    CoilType = row.CoilType;
+    ItemID = row.ItemID;
+    TubeDiameter = row.TubeDiameter;
+    FinMaterial = row.FinMaterial;
+    CasingStyle = row.CasingStyle;
+    Qty = row.Qty;
+    Mark = row.Mark;
+    Cost = row.TotalPrice;
+    GrossMargin = row.GrossMargin;
+    AdditionalCost = row.AdditionalCost;
+    SellingPrice = row.ExWorksPrice;
+    FinWeight = row.WeightFins;
+    TubeWeight = row.WeightTubes;
+    SheetMetalCost = row.SheetMetal;
+    LabourCost = row.Labour;
+    LabourHours = row.Labour / 6.4;
+    return true;
+}
+
+void QuoteHandler::CalCarriage(const QVariant& /*unused*/, const QString& type, double Amount) {
+    DbConnection c(Catalog::coildata, QStringLiteral("Working out the carriage of coil quotation %1").arg(UniqueKey));
+    ConnectionString = ConnectionStringFor(Catalog::coildata);
+    QSqlQuery q = Prepare(c, SqlText, QStringLiteral("SELECT i.ItemNo, i.ExWorksPrice, i.Qty FROM %1 i JOIN %2 b ON b.ItemID = i.ItemID "
+                                           "WHERE i.UniqueKey = ? AND i.ItemDeleted <> 1 ORDER BY i.ItemNo")
+                                .arg(c.table(QStringLiteral("Item")), c.table(QStringLiteral("CostBreakdown"))));
+    c.exec(q, {UniqueKey});
+    const RowReader r{c, q};
+    bool first = true;
+    int32_t total = 0;
+    while (q.next()) {
+        const double price = r.real(1, "ExWorksPrice");
+        const int16_t qty = r.int16(2, "Qty");
+        if (first) {
+            ItemNo = r.int16(0, "ItemNo");
+            SellingPrice = price;
+            first = false;
+        }
+        total = WholeTotal(c, total + price * qty);
+    }
+    if (first) {
+        NoOfItems = 0;
+        TotalQuoteValue = 0;
+        return;
+    }
+    TotalQuoteValue = total;
+    double carriage;
+    if (type == QLatin1String("None"))
+        carriage = 0;
+    else if (type == QLatin1String("5 %"))
+        carriage = std::trunc(total * 0.05);
+    else if (type == QLatin1String("7 %"))
+        carriage = std::trunc(total * 0.07);
+    else if (type == QLatin1String("10 %"))
+        carriage = std::trunc(total * 0.1);
+    else
+        carriage = std::nearbyint(Amount);
+    if (type != QLatin1String("None") && carriage < 40) carriage = 40;
+    const auto whole = WholeHalfEven<int32_t>(carriage);
+    if (!whole) c.fail(QStringLiteral("the carriage amount is out of range"));
+    NewCarriage = *whole;
+}
+
+void QuoteHandler::AddItem(int32_t ID, int32_t INum, const QString& AddorEdit) {
+    {
+        DbConnection c(Catalog::coildata, QStringLiteral("Handing coil quotation %1 to the coil-selection program").arg(ID));
+        ConnectionString = ConnectionStringFor(Catalog::coildata);
+        QSqlQuery q = Prepare(c, SqlText, QStringLiteral("UPDATE %1 SET AddorEdit = ?, ItemNo = ? WHERE UniqueKey = ?")
+                                    .arg(c.table(QStringLiteral("CustomerQuote"))));
+        c.execOneRow(q, {TextParam(AddorEdit), INum, ID}, QStringLiteral("there is no coil quotation %1").arg(ID));
+    }
+    auto settings = InstallSettings();
+    const QString program = settings->value(QLatin1String(kCoilProgramSetting)).toString().trimmed();
+    QString error;
+    if (program.isEmpty())
+        error = QStringLiteral("The coil-selection program is not set up: the installation setting %1 names no program.")
+                    .arg(QLatin1String(kCoilProgramSetting));
+    else if (!AppLauncher().start(program, {QStringLiteral("/quoteid=") + QString::number(ID)}, &error) && error.isEmpty())
+        error = QStringLiteral("The coil-selection program could not be started.");
+    if (!error.isEmpty()) AppDialogs().message(error.toStdString(), kAppTitle, MsgIcon::Exclamation);
+}
+
+double QuoteHandler::GetLabourHours() const { return std::trunc(LabourHours); }
+
+}  // namespace qbk

@@ -1,0 +1,392 @@
+#include "quotes/data/db_connection.h"
+
+#include <QAtomicInteger>
+#include <QDir>
+#include <QElapsedTimer>
+#include <map>
+#include <QSqlError>
+#include <cmath>
+#include <limits>
+
+#include "quotes/data/db_secret.h"
+#include "quotes/data/schema.h"
+
+namespace qbk {
+
+namespace {
+
+QAtomicInteger<quint64> g_connectionCounter;
+
+QString DriverText(const QSqlError& e) {
+    QString t = e.databaseText().trimmed();
+    const QString d = e.driverText().trimmed();
+    if (t.isEmpty()) return d;
+    if (!d.isEmpty() && !t.contains(d)) t = d + ": " + t;
+    return t;
+}
+
+QString OdbcValue(const QString& v) {
+    // Braces keep semicolons and equals signs inside a value.
+    if (v.contains(';') || v.contains('=') || v.contains('{') || v.contains(' '))
+        return '{' + QString(v).replace('}', QStringLiteral("}}")) + '}';
+    return v;
+}
+
+}  // namespace
+
+QString TrimBlanks(const QString& s) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b] == u' ') ++b;
+    while (e > b && s[e - 1] == u' ') --e;
+    if (b == 0 && e == s.size()) return s.isNull() ? QStringLiteral("") : s;
+    return s.mid(b, e - b);
+}
+
+DbConnection::DbConnection(Catalog catalog, QString operation)
+    : DbConnection(catalog, std::move(operation), CurrentDbSettings()) {}
+
+namespace {
+
+// Server connections are kept for the next operation of the same thread, as the server drivers'
+// own connection pooling does: each operation still gets a connection of its own, with no
+// transaction or result left over, but without a new login each time. Checked before reuse.
+constexpr size_t kIdlePerKey = 4;
+constexpr qint64 kIdleMs = 5 * 60 * 1000;
+constexpr qint64 kTrustedIdleMs = 1000;
+
+QAtomicInteger<quint64> g_poolGeneration;
+
+struct IdleConnection {
+    QString name;
+    QElapsedTimer since;
+};
+
+struct ConnectionPool {
+    quint64 generation = 0;
+    std::map<QString, std::vector<IdleConnection>> idle;
+
+    void clear() {
+        for (auto& [key, list] : idle)
+            for (auto& c : list) {
+                {
+                    QSqlDatabase db = QSqlDatabase::database(c.name, false);
+                    db.close();
+                }
+                QSqlDatabase::removeDatabase(c.name);
+            }
+        idle.clear();
+    }
+    ~ConnectionPool() { clear(); }
+    // Drops everything when the settings have changed since.
+    void sync() {
+        const quint64 g = g_poolGeneration.loadRelaxed();
+        if (g != generation) {
+            clear();
+            generation = g;
+        }
+    }
+};
+
+thread_local ConnectionPool t_pool;
+
+QString PoolKey(const DbSettings& s, Catalog own) {
+    return QStringList{QString::number(int(s.driver)), s.server, QString::number(s.port), s.login, s.databaseName,
+                       s.odbcDriver, s.odbcOptions, QString::number(int(s.odbcDialect)), QString::number(int(own))}
+        .join(QChar(0x1f));
+}
+
+}  // namespace
+
+void CloseIdleDbConnections() {
+    g_poolGeneration.fetchAndAddRelaxed(1);
+    t_pool.sync();
+}
+
+DbConnection::DbConnection(Catalog catalog, QString operation, const DbSettings& settings)
+    : own_(catalog), operation_(std::move(operation)), dialect_(settings.dialect()), sql_(dialect_, catalog) {
+    if (settings.driver != DbDriver::SQLite) {
+        poolKey_ = PoolKey(settings, catalog);
+        t_pool.sync();
+        auto& list = t_pool.idle[poolKey_];
+        while (!list.empty()) {
+            IdleConnection c = list.back();
+            list.pop_back();
+            db_ = QSqlDatabase::database(c.name, false);
+            bool alive = c.since.elapsed() < kIdleMs && db_.isOpen();
+            // Within a burst of operations the connection was in use a moment ago; after a pause
+            // the server may have dropped it, so it is asked first.
+            if (alive && c.since.elapsed() > kTrustedIdleMs) {
+                QSqlQuery ping(db_);
+                alive = ping.exec(QStringLiteral("SELECT 1")) && ping.next();
+            }
+            if (alive) {
+                name_ = c.name;
+                return;
+            }
+            db_.close();
+            db_ = QSqlDatabase();
+            QSqlDatabase::removeDatabase(c.name);
+        }
+    }
+    name_ = QStringLiteral("qbk-db-%1").arg(g_connectionCounter.fetchAndAddRelaxed(1));
+    try {
+        open(settings);
+    } catch (...) {
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+        throw;
+    }
+}
+
+DbConnection::~DbConnection() {
+    if (!poolKey_.isEmpty() && healthy_ && !inTransaction_ && db_.isOpen()) {
+        t_pool.sync();
+        auto& list = t_pool.idle[poolKey_];
+        if (list.size() < kIdlePerKey) {
+            IdleConnection c{name_, {}};
+            c.since.start();
+            list.push_back(c);
+            db_ = QSqlDatabase();
+            return;
+        }
+    }
+    if (db_.isValid()) db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name_);
+}
+
+void DbConnection::fail(const QString& driverText) const {
+    healthy_ = false;
+    throw DbError(operation_, driverText);
+}
+
+void DbConnection::open(const DbSettings& s) {
+    const auto password = s.driver == DbDriver::SQLite
+                              ? std::optional<QString>()
+                              : AppDbSecretStore().secret(QStringLiteral("DatabasePassword"));
+    switch (s.driver) {
+        case DbDriver::SQLite: {
+            sqliteFolder_ = s.sqliteFolder();
+            db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+            if (own_ == Catalog::QBKORRIN) {
+                db_.setDatabaseName(QStringLiteral(":memory:"));
+            } else {
+                const QString path = SqliteCatalogPath(sqliteFolder_, own_);
+                EnsureSqliteCatalog(path, own_, operation_);
+                db_.setDatabaseName(path);
+            }
+            db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+            break;
+        }
+        case DbDriver::PostgreSQL:
+            db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
+            db_.setHostName(s.server);
+            if (s.port > 0) db_.setPort(s.port);
+            db_.setDatabaseName(s.databaseName);
+            db_.setUserName(s.login);
+            db_.setConnectOptions(QStringLiteral("connect_timeout=10"));
+            break;
+        case DbDriver::ODBC: {
+            db_ = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name_);
+            QString text = QStringLiteral("DRIVER={%1};SERVER=%2;").arg(s.odbcDriver, OdbcValue(s.server));
+            if (s.port > 0) text += QStringLiteral("PORT=%1;").arg(s.port);
+            const QString database =
+                s.odbcDialect == SqlDialect::SqlServer ? CatalogName(own_) : s.databaseName;
+            text += QStringLiteral("DATABASE=%1;").arg(OdbcValue(database));
+            if (!s.odbcOptions.isEmpty()) text += s.odbcOptions;
+            db_.setDatabaseName(text);
+            db_.setUserName(s.login);
+            db_.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=10"));
+            break;
+        }
+    }
+    if (password) db_.setPassword(*password);
+    const bool ok = db_.open();
+    db_.setPassword(QString());
+    if (!ok) fail(DriverText(db_.lastError()));
+    if (dialect_ == SqlDialect::SQLite) {
+        QSqlQuery q(db_);
+        if (!q.exec(QStringLiteral("PRAGMA foreign_keys = ON"))) fail(DriverText(q.lastError()));
+    }
+}
+
+void DbConnection::attach(Catalog catalog) {
+    const QString path = SqliteCatalogPath(sqliteFolder_, catalog);
+    EnsureSqliteCatalog(path, catalog, operation_);
+    QSqlQuery q(db_);
+    // The alias is one of our fixed catalog names; the file name is a parameter.
+    if (!q.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(CatalogSchema(catalog)))) fail(DriverText(q.lastError()));
+    q.addBindValue(path);
+    if (!q.exec()) fail(DriverText(q.lastError()));
+    attached_.insert(catalog);
+}
+
+QString DbConnection::table(Catalog catalog, const QString& t) {
+    if (dialect_ == SqlDialect::SQLite && catalog != own_ && !attached_.count(catalog)) attach(catalog);
+    return sql_.tableName(catalog, t);
+}
+
+QString DialectHelper::tableName(Catalog catalog, const QString& t) const {
+    switch (dialect_) {
+        case SqlDialect::SQLite:
+            return (catalog == own_ ? QStringLiteral("main") : CatalogSchema(catalog)) + u'.' + t;
+        case SqlDialect::PostgreSQL:
+            return CatalogSchema(catalog) + u'.' + t;
+        case SqlDialect::SqlServer:
+            if (catalog == own_) return t;
+            return CatalogName(catalog) + QStringLiteral("..") + t;
+    }
+    return t;
+}
+
+QSqlQuery DbConnection::prepare(const QString& sql) {
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) fail(DriverText(q.lastError()));
+    return q;
+}
+
+void DbConnection::exec(QSqlQuery& q, std::initializer_list<QVariant> values) {
+    int i = 0;
+    for (const QVariant& v : values) q.bindValue(i++, v);
+    if (!q.exec()) fail(DriverText(q.lastError()));
+}
+
+void DbConnection::execOneRow(QSqlQuery& q, std::initializer_list<QVariant> values, const QString& missing) {
+    exec(q, values);
+    const int n = q.numRowsAffected();
+    if (n == 0) fail(missing);
+    if (n != 1) fail(QStringLiteral("%1 rows were changed where one was expected").arg(n));
+}
+
+void DbConnection::begin() {
+    if (dialect_ == SqlDialect::SQLite) {
+        // Take the write lock at once: a transaction that reads first and writes later could
+        // meet another writer half-way and fail instead of waiting.
+        QSqlQuery q(db_);
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) fail(DriverText(q.lastError()));
+        inTransaction_ = true;
+        return;
+    }
+    if (!db_.transaction()) fail(DriverText(db_.lastError()));
+    inTransaction_ = true;
+}
+
+void DbConnection::commit() {
+    if (!db_.commit()) fail(DriverText(db_.lastError()));
+    inTransaction_ = false;
+}
+
+void DbConnection::rollback() noexcept {
+    if (db_.rollback()) inTransaction_ = false;
+}
+
+QString DialectHelper::crmTextEquals(const QString& column) const {
+    if (dialect_ == SqlDialect::SqlServer) return column + QStringLiteral(" = ?");
+    return QStringLiteral("UPPER(RTRIM(%1)) = UPPER(RTRIM(?))").arg(column);
+}
+
+QString DialectHelper::crmColumnsEqual(const QString& a, const QString& b) const {
+    if (dialect_ == SqlDialect::SqlServer) return a + QStringLiteral(" = ") + b;
+    return QStringLiteral("UPPER(RTRIM(%1)) = UPPER(RTRIM(%2))").arg(a, b);
+}
+
+QString DialectHelper::insertReturning(const QString& table, const QString& columns, const QString& marks,
+                                      const QString& keyColumn) const {
+    if (dialect_ == SqlDialect::SqlServer)
+        return QStringLiteral("INSERT INTO %1 (%2) OUTPUT INSERTED.%4 VALUES (%3)").arg(table, columns, marks, keyColumn);
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4").arg(table, columns, marks, keyColumn);
+}
+
+QString DialectHelper::oneRowAfterOffset() const {
+    if (dialect_ == SqlDialect::SqlServer) return QStringLiteral(" OFFSET ? ROWS FETCH NEXT 1 ROWS ONLY");
+    return QStringLiteral(" LIMIT 1 OFFSET ?");
+}
+
+// ---- RowReader ----
+
+bool RowReader::isNull(int index) const { return q.isNull(index); }
+
+QVariant RowReader::value(int index, const char* column) const {
+    if (q.isNull(index)) conn.fail(QStringLiteral("column %1 holds no value").arg(QLatin1String(column)));
+    return q.value(index);
+}
+
+namespace {
+template <class Int>
+Int ToInt(const DbConnection& conn, const QVariant& v, const char* column) {
+    bool ok = false;
+    const qlonglong n = v.toLongLong(&ok);
+    double d = 0;
+    if (!ok) {
+        d = v.toDouble(&ok);
+        if (ok && (d != std::floor(d) || !std::isfinite(d))) ok = false;
+        if (ok && (d < std::numeric_limits<Int>::min() || d > std::numeric_limits<Int>::max())) ok = false;
+        if (ok) return static_cast<Int>(d);
+    } else if (n >= std::numeric_limits<Int>::min() && n <= std::numeric_limits<Int>::max()) {
+        return static_cast<Int>(n);
+    } else {
+        ok = false;
+    }
+    conn.fail(QStringLiteral("column %1 holds a value that is not a whole number in range (%2)")
+                  .arg(QLatin1String(column), v.toString()));
+}
+}  // namespace
+
+int32_t RowReader::int32(int index, const char* column) const {
+    return ToInt<int32_t>(conn, value(index, column), column);
+}
+
+int16_t RowReader::int16(int index, const char* column) const {
+    return ToInt<int16_t>(conn, value(index, column), column);
+}
+
+double RowReader::real(int index, const char* column) const {
+    const QVariant v = value(index, column);
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok) conn.fail(QStringLiteral("column %1 holds a value that is not a number").arg(QLatin1String(column)));
+    return d;
+}
+
+bool RowReader::flag(int index, const char* column) const {
+    const QVariant v = value(index, column);
+    bool ok = false;
+    const qlonglong n = v.toLongLong(&ok);
+    if (ok) return n != 0;
+    const QString t = v.toString().trimmed().toLower();
+    if (t == QLatin1String("true") || t == QLatin1String("t")) return true;
+    if (t == QLatin1String("false") || t == QLatin1String("f")) return false;
+    const double d = v.toDouble(&ok);
+    if (ok) return d != 0;
+    conn.fail(QStringLiteral("column %1 holds a value that is not a flag").arg(QLatin1String(column)));
+}
+
+QString RowReader::text(int index, const char* column) const {
+    const QString s = value(index, column).toString();
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
+QString RowReader::trimmedText(int index, const char* column) const { return TrimBlanks(text(index, column)); }
+
+QDateTime RowReader::dateTime(int index, const char* column) const {
+    const QVariant v = value(index, column);
+    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime();
+    if (v.metaType().id() == QMetaType::QDate) return v.toDate().startOfDay();
+    const QString t = v.toString().trimmed();
+    QDateTime dt = QDateTime::fromString(t, Qt::ISODateWithMs);
+    if (!dt.isValid()) dt = QDateTime::fromString(QString(t).replace(u' ', u'T'), Qt::ISODateWithMs);
+    if (!dt.isValid()) {
+        const QDate d = QDate::fromString(t.left(10), Qt::ISODate);
+        if (d.isValid()) dt = d.startOfDay();
+    }
+    if (!dt.isValid()) conn.fail(QStringLiteral("column %1 holds a value that is not a date").arg(QLatin1String(column)));
+    return dt;
+}
+
+QString RowReader::crmText(int index) const {
+    if (q.isNull(index)) return QStringLiteral("");
+    return TrimBlanks(q.value(index).toString());
+}
+
+}  // namespace qbk

@@ -1,0 +1,108 @@
+#include "quotes/data/db_settings.h"
+
+#include <QDir>
+#include <QMutex>
+#include <QSettings>
+#include <QStandardPaths>
+#include <optional>
+
+#include "common/qt/settings.h"
+#include "quotes/data/db_connection.h"
+#include "quotes/data/db_secret.h"
+
+namespace qbk {
+
+QString CatalogName(Catalog c) {
+    switch (c) {
+        case Catalog::QBKVANTA: return QStringLiteral("QBKVANTA");
+        case Catalog::QBKQuoteProg: return QStringLiteral("QBKQuoteProg");
+        case Catalog::goldmine: return QStringLiteral("goldmine");
+        case Catalog::coildata: return QStringLiteral("coildata");
+        case Catalog::QBKORRIN: return QStringLiteral("QBKORRIN");
+    }
+    return QString();
+}
+
+QString CatalogSchema(Catalog c) { return CatalogName(c).toLower(); }
+
+SqlDialect DbSettings::dialect() const {
+    switch (driver) {
+        case DbDriver::SQLite: return SqlDialect::SQLite;
+        case DbDriver::PostgreSQL: return SqlDialect::PostgreSQL;
+        case DbDriver::ODBC: return odbcDialect;
+    }
+    return SqlDialect::SQLite;
+}
+
+QString DbSettings::sqliteFolder() const {
+    if (!dataFolder.isEmpty()) return dataFolder;
+    // The user's data folder of the application, whatever name the running executable has.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/QBKVANTA/QBKVANTA");
+}
+
+DbSettings LoadDbSettings(QSettings& s) {
+    DbSettings d;
+    s.beginGroup(QStringLiteral("Database"));
+    const QString driver = s.value(QStringLiteral("Driver")).toString().trimmed();
+    if (driver.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0)
+        d.driver = DbDriver::PostgreSQL;
+    else if (driver.compare(QLatin1String("ODBC"), Qt::CaseInsensitive) == 0)
+        d.driver = DbDriver::ODBC;
+    d.dataFolder = s.value(QStringLiteral("DataFolder")).toString().trimmed();
+    d.server = s.value(QStringLiteral("DatabaseServer")).toString().trimmed();
+    d.port = s.value(QStringLiteral("DatabasePort")).toInt();
+    d.login = s.value(QStringLiteral("DatabaseLogin")).toString().trimmed();
+    d.databaseName = s.value(QStringLiteral("DatabaseName"), d.databaseName).toString().trimmed();
+    d.odbcDriver = s.value(QStringLiteral("OdbcDriver"), d.odbcDriver).toString().trimmed();
+    if (s.value(QStringLiteral("OdbcDialect")).toString().trimmed().compare(QLatin1String("PostgreSQL"),
+                                                                           Qt::CaseInsensitive) == 0)
+        d.odbcDialect = SqlDialect::PostgreSQL;
+    d.odbcOptions = s.value(QStringLiteral("OdbcOptions")).toString().trimmed();
+    s.endGroup();
+    return d;
+}
+
+namespace {
+QMutex g_mutex;
+std::optional<DbSettings> g_settings;
+}  // namespace
+
+DbSettings CurrentDbSettings() {
+    QMutexLocker lock(&g_mutex);
+    if (!g_settings) {
+        auto s = InstallSettings();
+        g_settings = LoadDbSettings(*s);
+    }
+    return *g_settings;
+}
+
+void SetDbSettings(const DbSettings& settings) {
+    {
+        QMutexLocker lock(&g_mutex);
+        g_settings = settings;
+    }
+    CloseIdleDbConnections();
+}
+
+void ReloadDbSettings() {
+    {
+        QMutexLocker lock(&g_mutex);
+        g_settings.reset();
+    }
+    CloseIdleDbConnections();
+}
+
+QString ConnectionStringFor(Catalog catalog) { return ConnectionStringFor(CatalogName(catalog)); }
+
+QString ConnectionStringFor(const QString& catalog) {
+    const DbSettings s = CurrentDbSettings();
+    // The embedded files take no password: the keyring is not asked for them.
+    const bool hasPassword = s.driver != DbDriver::SQLite &&
+                             AppDbSecretStore().secret(QStringLiteral("DatabasePassword")).has_value();
+    const QString server = s.driver == DbDriver::SQLite ? s.sqliteFolder() : s.server;
+    return QStringLiteral("Provider=SQLOLEDB.1;Server=%1;Persist Security Info=False;User ID=%2;Password=%3;"
+                          "Initial Catalog = %4")
+        .arg(server, s.login, hasPassword ? QStringLiteral("********") : QString(), catalog);
+}
+
+}  // namespace qbk

@@ -1,0 +1,234 @@
+// Stored selection items: numbering, positions, edit, delete and restore, marks, every column.
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+#include <set>
+#include <thread>
+
+#include "db_fixture.h"
+#include "quotes/data/Item.h"
+
+namespace qbk::test {
+namespace {
+
+class ItemDbTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped()) return;
+        Sql(Catalog::QBKVANTA, QStringLiteral("INSERT INTO {qbkvanta.Quotation} (uniquekey, QuotationNumber, Date, NoOfItems, "
+                                              "CustomerRef, QuoteNote, DeliveryWeek, DeliveryAddress, Carriage, Discount, "
+                                              "Freight, Installation, Username) VALUES (?, ?, ?, 0, '', '', '0', '', 0, 0, 0, 0, 'Test')"),
+            {keys.QuoteUniqueKey, keys.CurrentQuotationNumber, QDate(2024, 1, 2)});
+    }
+    int32_t addItem(int32_t qty, const QString& code = QString()) {
+        Item i;
+        i.Qty(qty);
+        i.Code(code);
+        return i.Add(0, true, false, keys);
+    }
+    int noOfItems() {
+        return SqlValue(Catalog::QBKVANTA, QStringLiteral("SELECT NoOfItems FROM {qbkvanta.Quotation} WHERE uniquekey = ?"),
+                        {keys.QuoteUniqueKey})
+            .toInt();
+    }
+    int16_t numberAt(int position) {
+        Item i;
+        return i.SearchItem(position, keys.QuoteUniqueKey) ? i.ItemNumber() : int16_t(-1);
+    }
+
+    QuoteKeys keys{9001, 123};
+};
+
+TEST_P(ItemDbTest, NewItemsAreNumberedFromTheQuotationCountAndCounted) {
+    EXPECT_EQ(addItem(1), 1);
+    EXPECT_EQ(addItem(2), 2);
+    EXPECT_EQ(noOfItems(), 2);
+    Sql(Catalog::QBKVANTA, QStringLiteral("UPDATE {qbkvanta.Quotation} SET NoOfItems = 5"));
+    Item i;
+    i.Qty(3);
+    EXPECT_EQ(i.Add(77, true, true, keys), 6);   // Add wins over edit; INum is not used
+    EXPECT_EQ(noOfItems(), 6);
+    EXPECT_EQ(i.ItemNumber(), 0);                 // the object's number is not changed
+
+    Item loaded;
+    ASSERT_TRUE(loaded.SearchItem(3, keys.QuoteUniqueKey));
+    EXPECT_EQ(loaded.ItemNumber(), 6);
+    EXPECT_EQ(loaded.Mark(), QString());
+    EXPECT_EQ(loaded.Qty(), 3);
+    EXPECT_EQ(SqlValue(Catalog::QBKVANTA, QStringLiteral("SELECT ItemDeleted FROM {qbkvanta.Item} WHERE Item = 6")).toInt(), 0);
+
+    Item none;
+    none.Qty(9);
+    EXPECT_EQ(none.Add(1, false, false, keys), 0);   // neither flag: nothing written
+    EXPECT_EQ(noOfItems(), 6);
+    EXPECT_EQ(SqlValue(Catalog::QBKVANTA, QStringLiteral("SELECT COUNT(*) FROM {qbkvanta.Item}")).toInt(), 3);
+
+    // A count set below the highest number in use (a stale write) never gives a number twice.
+    Sql(Catalog::QBKVANTA, QStringLiteral("UPDATE {qbkvanta.Quotation} SET NoOfItems = 1"));
+    EXPECT_EQ(addItem(4), 7);
+    EXPECT_EQ(noOfItems(), 7);
+}
+
+TEST_P(ItemDbTest, PositionsCountLiveItemsOnly) {
+    for (int k = 1; k <= 4; ++k) addItem(k);
+    Item().DeleteItem(QStringLiteral("3"), keys);
+    EXPECT_EQ(numberAt(1), 1);
+    EXPECT_EQ(numberAt(3), 4);
+    EXPECT_EQ(numberAt(4), -1);   // beyond the live items: not found
+    EXPECT_EQ(numberAt(0), -1);
+    EXPECT_EQ(numberAt(-2), -1);
+    Item().RestoreItem(QStringLiteral("3"), keys);
+    EXPECT_EQ(numberAt(3), 3);
+    EXPECT_EQ(numberAt(4), 4);
+    EXPECT_EQ(SqlValue(Catalog::QBKVANTA, QStringLiteral("SELECT ItemDeleted FROM {qbkvanta.Item} WHERE Item = 3")).toInt(), 0);
+
+    // A search that finds nothing leaves every value of the object.
+    Item kept;
+    ASSERT_TRUE(kept.SearchItem(2, keys.QuoteUniqueKey));
+    const ItemValues before = kept.values();
+    EXPECT_FALSE(kept.SearchItem(9, keys.QuoteUniqueKey));
+    EXPECT_FALSE(kept.SearchItem(1, 4242));   // a quotation without items
+    EXPECT_EQ(kept.values(), before);
+    EXPECT_EQ(kept.ItemNumber(), 2);
+}
+
+TEST_P(ItemDbTest, DeleteRestoreAndMarkOfAnUnknownItemAreErrors) {
+    addItem(1);
+    EXPECT_THROW(Item().DeleteItem(QStringLiteral("7"), keys), DbError);
+    EXPECT_THROW(Item().RestoreItem(QStringLiteral(""), keys), DbError);
+    EXPECT_THROW(Item().SaveMark(QStringLiteral("AHU-1"), 7, keys), DbError);
+    QuoteKeys other = keys;
+    other.CurrentQuotationNumber = 999;   // delete selects by the quotation number too
+    EXPECT_THROW(Item().DeleteItem(1, other), DbError);
+    Item edit;
+    EXPECT_THROW(edit.Add(7, false, true, keys), DbError);
+    EXPECT_EQ(numberAt(1), 1);
+}
+
+TEST_P(ItemDbTest, EditOverwritesTheValuesAndKeepsMarkAndDeletedFlag) {
+    addItem(1, QStringLiteral("HP-OLD"));
+    addItem(2);
+    Item marker;
+    marker.SaveMark(QStringLiteral("AHU 'North'; \"roof\""), 1, keys);
+    EXPECT_EQ(marker.Mark(), QString());   // the object's own mark is not changed
+    Item().DeleteItem(1, keys);
+
+    Item e;
+    e.Code(QStringLiteral("HP-NEW"));
+    e.Qty(5);
+    EXPECT_EQ(e.Add(1, false, true, keys), 1);
+    Item().RestoreItem(1, keys);
+    Item back;
+    ASSERT_TRUE(back.SearchItem(1, keys.QuoteUniqueKey));
+    EXPECT_EQ(back.Code(), QStringLiteral("HP-NEW"));
+    EXPECT_EQ(back.Qty(), 5);
+    EXPECT_EQ(back.Mark(), QStringLiteral("AHU 'North'; \"roof\""));
+    EXPECT_EQ(noOfItems(), 2);
+}
+
+TEST_P(ItemDbTest, EveryColumnRoundTrips) {
+    ItemValues v;
+    int n = 0;
+    for (const auto& col : ItemValueColumns()) {
+        ++n;
+        std::visit(
+            [&](auto m) {
+                using T = std::remove_cvref_t<decltype(v.*m)>;
+                if constexpr (std::is_same_v<T, QString>)
+                    v.*m = QStringLiteral("%1 O'Neil; \"q\" é ü ß ").arg(QLatin1String(col.column));
+                else if constexpr (std::is_same_v<T, bool>)
+                    v.*m = n % 2 == 0;
+                else if constexpr (std::is_same_v<T, int16_t>)
+                    v.*m = static_cast<int16_t>(100 + n);
+                else if constexpr (std::is_same_v<T, int32_t>)
+                    v.*m = 100000 + n;
+                else
+                    v.*m = n + 0.125 + 1e-9 * n;
+            },
+            col.member);
+    }
+    v.OptEfficiency = true;   // flags both ways
+    v.OptCooled = false;
+    Item i;
+    i.setValues(v);
+    i.Add(0, true, false, keys);
+    Item back;
+    ASSERT_TRUE(back.SearchItem(1, keys.QuoteUniqueKey));
+    ItemValues expected = v;
+    for (const auto& col : ItemValueColumns())
+        if (auto m = std::get_if<QString ItemValues::*>(&col.member)) expected.*(*m) = (expected.*(*m)).trimmed();
+    EXPECT_EQ(back.values(), expected);
+    EXPECT_EQ(back.Fintype(), QStringLiteral("FinType O'Neil; \"q\" é ü ß"));
+    // The columns are the table's: another letter case names the same column.
+    EXPECT_EQ(SqlValue(Catalog::QBKVANTA, QStringLiteral("SELECT optWB FROM {qbkvanta.Item}")).toInt(), v.optWB ? 1 : 0);
+    EXPECT_EQ(SqlValue(Catalog::QBKVANTA, QStringLiteral("SELECT Fintype FROM {qbkvanta.Item}")).toString(),
+              QStringLiteral("FinType O'Neil; \"q\" é ü ß "));
+}
+
+TEST_P(ItemDbTest, AFailedAddWritesNothing) {
+    Sql(Catalog::QBKVANTA, QStringLiteral("UPDATE {qbkvanta.Quotation} SET NoOfItems = 32767"));
+    EXPECT_THROW(addItem(1), DbError);   // item 32768 is beyond the item number range
+    EXPECT_EQ(noOfItems(), 32767);
+    EXPECT_EQ(SqlValue(Catalog::QBKVANTA, QStringLiteral("SELECT COUNT(*) FROM {qbkvanta.Item}")).toInt(), 0);
+    Item orphan;
+    EXPECT_THROW(orphan.Add(0, true, false, QuoteKeys{1, 1}), DbError);   // no such quotation
+}
+
+TEST_P(ItemDbTest, TwoConnectionsAddingAtOnceGetDifferentNumbers) {
+    constexpr int kEach = 15;
+    std::vector<int32_t> numbers[2];
+    std::string errors[2];
+    auto worker = [&](int w) {
+        try {
+            for (int k = 0; k < kEach; ++k) {
+                Item i;
+                i.Qty(w + 1);
+                numbers[w].push_back(i.Add(0, true, false, keys));
+            }
+        } catch (const std::exception& e) {
+            errors[w] = e.what();
+        }
+    };
+    std::thread a(worker, 0), b(worker, 1);
+    a.join();
+    b.join();
+    EXPECT_EQ(errors[0], "");
+    EXPECT_EQ(errors[1], "");
+    std::set<int32_t> all(numbers[0].begin(), numbers[0].end());
+    all.insert(numbers[1].begin(), numbers[1].end());
+    EXPECT_EQ(all.size(), 2u * kEach);
+    EXPECT_EQ(*all.begin(), 1);
+    EXPECT_EQ(*all.rbegin(), 2 * kEach);
+    EXPECT_EQ(noOfItems(), 2 * kEach);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ItemDbTest, ::testing::Values(Backend::SQLite, Backend::QPSQL, Backend::QODBC),
+                         BackendName);
+
+TEST(ItemValuesTest, HeldWholeDimensionsAndPrice) {
+    Item i;
+    struct {
+        double in, held;
+    } cases[] = {{10.5, 10}, {11.5, 12}, {-0.5, 0}, {994.49, 994}, {2147483647.0, 2147483647.0}};
+    for (auto c : cases) {
+        i.SupplyWidth(c.in);
+        i.ExtractHeight(c.in);
+        i.ExtractWidth(c.in);
+        EXPECT_EQ(i.SupplyWidth(), c.held);
+        EXPECT_EQ(i.ExtractHeight(), c.held);
+        EXPECT_EQ(i.ExtractWidth(), c.held);
+    }
+    EXPECT_THROW(i.SupplyWidth(3e9), std::out_of_range);
+    EXPECT_EQ(i.SupplyWidth(), 2147483647.0);
+    i.Qty(3);
+    i.ExWorksPriceUK(1500);
+    EXPECT_EQ(i.TotalItemPrice(), 4500);
+    i.Qty(100000);
+    i.ExWorksPriceUK(100000);
+    EXPECT_EQ(i.TotalItemPrice(), 1e10);   // no 32-bit overflow
+    EXPECT_EQ(ItemValueColumns().size(), 55u);
+}
+
+}  // namespace
+}  // namespace qbk::test
