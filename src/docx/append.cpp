@@ -155,20 +155,11 @@ void Document::AppendDocument(const Document& page) {
             break;
         }
     if (!firstSrc) return;
-    {
-        pugi::xml_node last;
-        for (auto c = sect.previous_sibling(); c; c = c.previous_sibling())
-            if (c.type() == pugi::node_element) {
-                last = c;
-                break;
-            }
-        if (xml::Is(last, "w:p") && xml::IsEmptyParagraph(last) && !last.child("w:pPr").child("w:sectPr") &&
-            !last.find_child([](pugi::xml_node n) { return IsMarker(n); }) && xml::Is(firstSrc, "w:p")) {
-            auto prev = last.previous_sibling();
-            while (prev && prev.type() != pugi::node_element) prev = prev.previous_sibling();
-            if (prev) dst->body.remove_child(last);
-        }
-    }
+    if (auto last = xml::PreviousElement(sect);
+        xml::Is(last, "w:p") && xml::IsEmptyParagraph(last) && !last.child("w:pPr").child("w:sectPr") &&
+        !last.find_child([](pugi::xml_node n) { return IsMarker(n); }) && xml::Is(firstSrc, "w:p") &&
+        xml::PreviousElement(last))
+        dst->body.remove_child(last);
 
     // Bookmark names and ids the page brings, made unique here.
     std::map<long, long> idMap;

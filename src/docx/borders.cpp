@@ -14,6 +14,21 @@ namespace {
 
 const char* LineVal(LineStyle s) { return s == LineStyle::Single ? "single" : "nil"; }
 
+// One border element (a table's w:top, a cell's w:insideH...): the style or the width given; an
+// edge given only a width becomes a single line, and what a line needs and lacks gets the
+// defaults.
+void SetBorder(pugi::xml_node e, const LineStyle* style, const double* width) {
+    if (style) {
+        xml::SetAttr(e, "w:val", LineVal(*style));
+    } else if (!e.attribute("w:val") || std::strcmp(e.attribute("w:val").value(), "nil") == 0) {
+        xml::SetAttr(e, "w:val", "single");
+    }
+    if (width) xml::SetAttr(e, "w:sz", Num(std::clamp<long>(std::lround(*width * 8.0), 2, 96)));
+    else if (!e.attribute("w:sz")) xml::SetAttr(e, "w:sz", "4");
+    if (!e.attribute("w:space")) xml::SetAttr(e, "w:space", "0");
+    if (!e.attribute("w:color")) xml::SetAttr(e, "w:color", "auto");
+}
+
 }  // namespace
 
 namespace detail {
@@ -25,16 +40,7 @@ void DocImpl::setCellEdge(const std::vector<pugi::xml_node>& rowsV, int r, int c
         if (!tc) return;
         auto tcpr = xml::FirstChild(tc, "w:tcPr");
         auto borders = xml::Child(tcpr, "w:tcBorders", xml::kTcPr);
-        auto e = xml::Child(borders, s, xml::kTcBorders);
-        if (style) {
-            xml::SetAttr(e, "w:val", LineVal(*style));
-        } else if (!e.attribute("w:val") || std::strcmp(e.attribute("w:val").value(), "nil") == 0) {
-            xml::SetAttr(e, "w:val", "single");
-        }
-        if (width) xml::SetAttr(e, "w:sz", Num(std::clamp<long>(std::lround(*width * 8.0), 2, 96)));
-        else if (!e.attribute("w:sz")) xml::SetAttr(e, "w:sz", "4");
-        if (!e.attribute("w:space")) xml::SetAttr(e, "w:space", "0");
-        if (!e.attribute("w:color")) xml::SetAttr(e, "w:color", "auto");
+        SetBorder(xml::Child(borders, s, xml::kTcBorders), style, width);
     };
     auto cellRC = [&](int rr, int cc) {
         return rr >= 1 && rr <= static_cast<int>(rowsV.size()) ? cellAt(rowsV[rr - 1], cc) : pugi::xml_node();
@@ -61,16 +67,7 @@ void Borders::apply(bool outside, bool inside, LineStyle* style, double* width) 
     case Of::Table: {
         auto tblPr = xml::FirstChild(tbl_, "w:tblPr");
         auto borders = xml::Child(tblPr, "w:tblBorders", xml::kTblPr);
-        auto set = [&](const char* side) {
-            auto e = xml::Child(borders, side, xml::kTblBorders);
-            if (style) xml::SetAttr(e, "w:val", LineVal(*style));
-            else if (!e.attribute("w:val") || std::strcmp(e.attribute("w:val").value(), "nil") == 0)
-                xml::SetAttr(e, "w:val", "single");
-            if (width) xml::SetAttr(e, "w:sz", Num(std::clamp<long>(std::lround(*width * 8.0), 2, 96)));
-            else if (!e.attribute("w:sz")) xml::SetAttr(e, "w:sz", "4");
-            if (!e.attribute("w:space")) xml::SetAttr(e, "w:space", "0");
-            if (!e.attribute("w:color")) xml::SetAttr(e, "w:color", "auto");
-        };
+        auto set = [&](const char* side) { SetBorder(xml::Child(borders, side, xml::kTblBorders), style, width); };
         if (outside)
             for (const char* s : {"w:top", "w:left", "w:bottom", "w:right"}) set(s);
         if (inside)

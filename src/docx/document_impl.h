@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -101,6 +102,14 @@ inline long Twips(double points) { return std::lround(points * 20.0); }
 inline std::string Num(long v) { return std::to_string(v); }
 
 inline bool IsMarker(pugi::xml_node n) { return xml::Is(n, "w:bookmarkStart") || xml::Is(n, "w:bookmarkEnd"); }
+
+// A copy of the paragraph properties `ppr` at the end of `p`, without the settings named in
+// `drop` that belong only to the paragraph they come from (its section end, its page break...).
+inline pugi::xml_node CopyParagraphProps(pugi::xml_node p, pugi::xml_node ppr, std::initializer_list<const char*> drop) {
+    auto c = p.append_copy(ppr);
+    xml::RemoveChildren(c, drop);
+    return c;
+}
 
 // A part's XML as one string; parsing one, with a DocxError naming `what` when it is damaged
 // (document_package.cpp).

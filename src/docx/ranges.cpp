@@ -24,6 +24,16 @@ const char* JcVal(ParagraphAlignment a) {
     return "left";
 }
 
+// A row's cells, their texts apart by tabs.
+void AppendRowText(pugi::xml_node tr, std::string& out) {
+    bool first = true;
+    for (auto tc : tr.children("w:tc")) {
+        if (!first) out += '\t';
+        first = false;
+        xml::AppendText(tc, out);
+    }
+}
+
 void SetOnOff(pugi::xml_node rpr, const char* name, bool on) {
     auto e = xml::Child(rpr, name, xml::kRPr);
     e.remove_attribute("w:val");
@@ -112,38 +122,24 @@ std::string Range::Text() const {
     switch (kind_) {
     case Kind::Bookmark: return d_->bookmarkText(name_);
     case Kind::Point: return {};
-    case Kind::Story: {
-        std::string s;
-        xml::AppendText(d_->body, s);
-        return s;
-    }
+    case Kind::Story:
     case Kind::Cell: {
         std::string s;
-        xml::AppendText(node_, s);
+        xml::AppendText(kind_ == Kind::Story ? d_->body : node_, s);
         return s;
     }
     case Kind::Row: {
         std::string s;
-        bool first = true;
-        for (auto tc : node_.children("w:tc")) {
-            if (!first) s += '\t';
-            first = false;
-            xml::AppendText(tc, s);
-        }
+        AppendRowText(node_, s);
         return s;
     }
     case Kind::Table: {
         std::string s;
-        bool firstRow = true;
+        bool first = true;
         for (auto tr : node_.children("w:tr")) {
-            if (!firstRow) s += '\n';
-            firstRow = false;
-            bool first = true;
-            for (auto tc : tr.children("w:tc")) {
-                if (!first) s += '\t';
-                first = false;
-                xml::AppendText(tc, s);
-            }
+            if (!first) s += '\n';
+            first = false;
+            AppendRowText(tr, s);
         }
         return s;
     }
@@ -192,16 +188,8 @@ void Range::SetText(std::string_view text) {
     }
     for (auto n : startsIn) p.append_move(n);
     for (auto n : endsIn) p.append_move(n);
-    for (auto c = tc.first_child(); c;) {
-        auto next = c.next_sibling();
-        if (c != p && !xml::Is(c, "w:tcPr")) tc.remove_child(c);
-        c = next;
-    }
-    for (auto c = p.first_child(); c;) {
-        auto next = c.next_sibling();
-        if (!xml::Is(c, "w:pPr") && !IsMarker(c)) p.remove_child(c);
-        c = next;
-    }
+    xml::RemoveChildrenIf(tc, [&](pugi::xml_node c) { return c != p && !xml::Is(c, "w:tcPr"); });
+    xml::RemoveChildrenIf(p, [](pugi::xml_node c) { return !xml::Is(c, "w:pPr") && !IsMarker(c); });
     // The text goes between the bookmarks' starts and ends, so that they hold it.
     auto run = endsIn.empty() ? p.append_child("w:r") : p.insert_child_before("w:r", endsIn.front());
     if (xml::Is(keep.first_child(), "w:rPr")) CopyRunProps(keep.first_child(), run);

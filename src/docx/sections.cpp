@@ -12,7 +12,24 @@ using namespace detail;
 
 namespace {
 
-constexpr int kDefaultTextWidth = 9638;   // A4 with 2 cm margins, in twentieths of a point
+// In twentieths of a point: an A4 page, the margins a new section gets, and the text width
+// between them.
+constexpr int kA4Width = 11906, kA4Height = 16838;
+constexpr int kDefaultMargin = 1134;
+constexpr int kDefaultTextWidth = 9638;
+
+// The section's margins, the defaults when it has none.
+pugi::xml_node PgMar(pugi::xml_node sect) {
+    auto mar = sect.child("w:pgMar");
+    if (!mar) {
+        mar = xml::Child(sect, "w:pgMar", xml::kSectPr);
+        for (const char* a : {"w:top", "w:right", "w:bottom", "w:left"}) mar.append_attribute(a) = kDefaultMargin;
+        mar.append_attribute("w:header") = 709;
+        mar.append_attribute("w:footer") = 709;
+        mar.append_attribute("w:gutter") = 0;
+    }
+    return mar;
+}
 
 }  // namespace
 
@@ -35,13 +52,9 @@ pugi::xml_node DocImpl::bodySectPr() {
     if (!s) {
         s = body.append_child("w:sectPr");
         auto sz = xml::Child(s, "w:pgSz", xml::kSectPr);
-        sz.append_attribute("w:w") = 11906;
-        sz.append_attribute("w:h") = 16838;
-        auto mar = xml::Child(s, "w:pgMar", xml::kSectPr);
-        for (const char* a : {"w:top", "w:right", "w:bottom", "w:left"}) mar.append_attribute(a) = 1134;
-        mar.append_attribute("w:header") = 709;
-        mar.append_attribute("w:footer") = 709;
-        mar.append_attribute("w:gutter") = 0;
+        sz.append_attribute("w:w") = kA4Width;
+        sz.append_attribute("w:h") = kA4Height;
+        PgMar(s);
     }
     return s;
 }
@@ -60,8 +73,8 @@ pugi::xml_node DocImpl::sectionOf(pugi::xml_node block) {
 int DocImpl::textWidth(pugi::xml_node sect) {
     auto sz = sect.child("w:pgSz");
     auto mar = sect.child("w:pgMar");
-    int w = sz.attribute("w:w").as_int(11906) - mar.attribute("w:left").as_int(1134) -
-            mar.attribute("w:right").as_int(1134) - mar.attribute("w:gutter").as_int(0);
+    int w = sz.attribute("w:w").as_int(kA4Width) - mar.attribute("w:left").as_int(kDefaultMargin) -
+            mar.attribute("w:right").as_int(kDefaultMargin) - mar.attribute("w:gutter").as_int(0);
     return w > 0 ? w : kDefaultTextWidth;
 }
 
@@ -112,18 +125,6 @@ void ForEachSection(DocImpl* d, F&& f) {
         if (xml::Is(n, "w:sectPr")) f(n);
 }
 
-pugi::xml_node PgMar(pugi::xml_node sect) {
-    auto mar = sect.child("w:pgMar");
-    if (!mar) {
-        mar = xml::Child(sect, "w:pgMar", xml::kSectPr);
-        for (const char* a : {"w:top", "w:right", "w:bottom", "w:left"}) mar.append_attribute(a) = 1134;
-        mar.append_attribute("w:header") = 709;
-        mar.append_attribute("w:footer") = 709;
-        mar.append_attribute("w:gutter") = 0;
-    }
-    return mar;
-}
-
 }  // namespace
 
 static void RefreshAllGrids(DocImpl* d) {
@@ -136,7 +137,7 @@ static void RefreshAllGrids(DocImpl* d) {
 void PageSetup::SetOrientation(Orientation orientation) {
     ForEachSection(d_, [&](pugi::xml_node s) {
         auto sz = xml::Child(s, "w:pgSz", xml::kSectPr);
-        int w = sz.attribute("w:w").as_int(11906), h = sz.attribute("w:h").as_int(16838);
+        int w = sz.attribute("w:w").as_int(kA4Width), h = sz.attribute("w:h").as_int(kA4Height);
         const bool landscape = orientation == Orientation::Landscape;
         if ((landscape && w < h) || (!landscape && w > h)) std::swap(w, h);
         xml::SetAttr(sz, "w:w", Num(w));
@@ -148,7 +149,7 @@ void PageSetup::SetOrientation(Orientation orientation) {
 }
 
 void PageSetup::SetPaperSize(PaperSize size) {
-    int pw = 11906, ph = 16838;
+    int pw = kA4Width, ph = kA4Height;
     switch (size) {
     case PaperSize::A4: break;
     case PaperSize::A3: pw = 16838, ph = 23811; break;
@@ -203,9 +204,7 @@ void Selection::InsertBreak(BreakType type) {
     auto t = xml::Child(body, "w:type", xml::kSectPr);
     xml::SetAttr(t, "w:val", type == BreakType::SectionContinuous ? "continuous" : "nextPage");
     auto q = p.parent().insert_child_after("w:p", p);
-    auto qpr = q.append_copy(ppr);
-    for (const char* drop : {"w:sectPr", "w:pageBreakBefore"})
-        while (auto c = qpr.child(drop)) qpr.remove_child(c);
+    CopyParagraphProps(q, ppr, {"w:sectPr", "w:pageBreakBefore"});
 }
 
 void Selection::SetFontSize(double points) { Range().SetFontSize(points); }

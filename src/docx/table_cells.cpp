@@ -43,6 +43,13 @@ pugi::xml_node CellWidth(pugi::xml_node tc) {
     return w;
 }
 
+// The row's properties, made where the schema wants them (after any w:tblPrEx) when missing.
+pugi::xml_node RowProps(pugi::xml_node tr) {
+    if (auto trPr = tr.child("w:trPr")) return trPr;
+    auto ex = tr.child("w:tblPrEx");
+    return ex ? tr.insert_child_after("w:trPr", ex) : tr.prepend_child("w:trPr");
+}
+
 void SetVAlign(pugi::xml_node tc, CellVerticalAlignment a) {
     xml::SetAttr(xml::Child(xml::FirstChild(tc, "w:tcPr"), "w:vAlign", xml::kTcPr), "w:val", VAlignVal(a));
 }
@@ -71,16 +78,14 @@ int Row::CellCount() const { return static_cast<int>(DocImpl::cells(tr_).size())
 
 void Row::SetHeight(double points) {
     if (!(points >= 0 && points <= 1584)) throw DocxError("A row height must lie between 0 and 1584 points.");
-    auto trPr = tr_.child("w:trPr");
-    if (!trPr) trPr = tr_.child("w:tblPrEx") ? tr_.insert_child_after("w:trPr", tr_.child("w:tblPrEx")) : tr_.prepend_child("w:trPr");
+    auto trPr = RowProps(tr_);
     auto h = xml::Child(trPr, "w:trHeight", xml::kTrPr);
     xml::SetAttr(h, "w:val", Num(Twips(points)));
     if (std::strcmp(h.attribute("w:hRule").value(), "exact") != 0) xml::SetAttr(h, "w:hRule", "atLeast");
 }
 
 void Row::SetHeightRule(RowHeightRule rule) {
-    auto trPr = tr_.child("w:trPr");
-    if (!trPr) trPr = tr_.child("w:tblPrEx") ? tr_.insert_child_after("w:trPr", tr_.child("w:tblPrEx")) : tr_.prepend_child("w:trPr");
+    auto trPr = RowProps(tr_);
     auto h = xml::Child(trPr, "w:trHeight", xml::kTrPr);
     if (!h.attribute("w:val")) xml::SetAttr(h, "w:val", "0");
     xml::SetAttr(h, "w:hRule", rule == RowHeightRule::Exactly ? "exact" : rule == RowHeightRule::AtLeast ? "atLeast" : "auto");
@@ -88,8 +93,7 @@ void Row::SetHeightRule(RowHeightRule rule) {
 
 void Row::SetAlignment(RowAlignment alignment) {
     const char* v = alignment == RowAlignment::Center ? "center" : alignment == RowAlignment::Right ? "right" : "left";
-    auto trPr = tr_.child("w:trPr");
-    if (!trPr) trPr = tr_.child("w:tblPrEx") ? tr_.insert_child_after("w:trPr", tr_.child("w:tblPrEx")) : tr_.prepend_child("w:trPr");
+    auto trPr = RowProps(tr_);
     xml::SetAttr(xml::Child(trPr, "w:jc", xml::kTrPr), "w:val", v);
     // Readers that place only whole tables follow the table's setting: keep it in step when every
     // row agrees.
@@ -149,11 +153,7 @@ Row Table::AddRow() {
     auto tr = tbl_.insert_copy_after(last, last);
     for (auto tc : tr.children("w:tc")) {
         auto p = tc.child("w:p");
-        for (auto c = tc.first_child(); c;) {
-            auto next = c.next_sibling();
-            if (c != p && !xml::Is(c, "w:tcPr")) tc.remove_child(c);
-            c = next;
-        }
+        xml::RemoveChildrenIf(tc, [&](pugi::xml_node c) { return c != p && !xml::Is(c, "w:tcPr"); });
         if (!p) p = tc.append_child("w:p");
         // The new cell's text takes the formatting the last row's text has.
         pugi::xml_node runProps;
@@ -166,11 +166,7 @@ Row Table::AddRow() {
             auto rpr = xml::Child(xml::FirstChild(p, "w:pPr"), "w:rPr", xml::kPPr);
             for (auto c : runProps.children()) rpr.append_copy(c);
         }
-        for (auto c = p.first_child(); c;) {
-            auto next = c.next_sibling();
-            if (!xml::Is(c, "w:pPr")) p.remove_child(c);
-            c = next;
-        }
+        xml::RemoveChildrenIf(p, [](pugi::xml_node c) { return !xml::Is(c, "w:pPr"); });
     }
     return {d_, tbl_, tr, RowCount()};
 }

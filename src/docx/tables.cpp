@@ -9,33 +9,30 @@ namespace qbk::docx {
 
 using namespace detail;
 
+namespace {
+
+std::vector<pugi::xml_node> ChildrenNamed(pugi::xml_node parent, const char* name) {
+    std::vector<pugi::xml_node> v;
+    for (auto c : parent.children(name)) v.push_back(c);
+    return v;
+}
+
+// The index-th child of that name, 1-based; null when there is none.
+pugi::xml_node NthChild(pugi::xml_node parent, const char* name, int index) {
+    if (index >= 1)
+        for (auto c : parent.children(name))
+            if (--index == 0) return c;
+    return {};
+}
+
+}  // namespace
+
 namespace detail {
 
-std::vector<pugi::xml_node> DocImpl::rows(pugi::xml_node tbl) {
-    std::vector<pugi::xml_node> r;
-    for (auto tr : tbl.children("w:tr")) r.push_back(tr);
-    return r;
-}
-
-std::vector<pugi::xml_node> DocImpl::cells(pugi::xml_node tr) {
-    std::vector<pugi::xml_node> c;
-    for (auto tc : tr.children("w:tc")) c.push_back(tc);
-    return c;
-}
-
-pugi::xml_node DocImpl::rowAt(pugi::xml_node tbl, int r) {
-    if (r >= 1)
-        for (auto tr : tbl.children("w:tr"))
-            if (--r == 0) return tr;
-    return {};
-}
-
-pugi::xml_node DocImpl::cellAt(pugi::xml_node tr, int c) {
-    if (c >= 1)
-        for (auto tc : tr.children("w:tc"))
-            if (--c == 0) return tc;
-    return {};
-}
+std::vector<pugi::xml_node> DocImpl::rows(pugi::xml_node tbl) { return ChildrenNamed(tbl, "w:tr"); }
+std::vector<pugi::xml_node> DocImpl::cells(pugi::xml_node tr) { return ChildrenNamed(tr, "w:tc"); }
+pugi::xml_node DocImpl::rowAt(pugi::xml_node tbl, int r) { return NthChild(tbl, "w:tr", r); }
+pugi::xml_node DocImpl::cellAt(pugi::xml_node tr, int c) { return NthChild(tr, "w:tc", c); }
 
 int DocImpl::columnCount(pugi::xml_node tbl) {
     int n = 0;
@@ -106,11 +103,8 @@ pugi::xml_node DocImpl::newTable(pugi::xml_node before, pugi::xml_node parent, i
             tcw.append_attribute("w:w") = 0;
             tcw.append_attribute("w:type") = "auto";
             auto p = tc.append_child("w:p");
-            if (paraProps) {
-                auto ppr = p.append_copy(paraProps);
-                for (const char* drop : {"w:sectPr", "w:pageBreakBefore", "w:keepNext", "w:numPr", "w:framePr"})
-                    while (auto d = ppr.child(drop)) ppr.remove_child(d);
-            }
+            if (paraProps)
+                CopyParagraphProps(p, paraProps, {"w:sectPr", "w:pageBreakBefore", "w:keepNext", "w:numPr", "w:framePr"});
         }
     }
     return tbl;
@@ -132,9 +126,8 @@ pugi::xml_node DocImpl::addTableAt(int rowsN, int colsN, Range::Kind kind, pugi:
         if (before) {
             auto p0 = p.parent().insert_child_before("w:p", p);
             if (auto ppr = p.child("w:pPr")) {
-                auto c = p0.append_copy(ppr);
-                if (auto sp = c.child("w:sectPr")) c.remove_child(sp);
-                if (auto pb = p.child("w:pPr").child("w:pageBreakBefore")) p.child("w:pPr").remove_child(pb);
+                CopyParagraphProps(p0, ppr, {"w:sectPr"});
+                if (auto pb = ppr.child("w:pageBreakBefore")) ppr.remove_child(pb);
             }
             for (auto c = p.first_child(); c && c != m.start;) {
                 auto next = c.next_sibling();
@@ -154,8 +147,7 @@ pugi::xml_node DocImpl::addTableAt(int rowsN, int colsN, Range::Kind kind, pugi:
     pugi::xml_node tbl;
     const bool empty = xml::IsEmptyParagraph(p);
     const bool hasSect = static_cast<bool>(p.child("w:pPr").child("w:sectPr"));
-    auto nextEl = p.next_sibling();
-    while (nextEl && nextEl.type() != pugi::node_element) nextEl = nextEl.next_sibling();
+    auto nextEl = xml::NextElement(p);
     if (empty) {
         tbl = newTable(p, p.parent(), rowsN, colsN, p.child("w:pPr"), avail);
         if (!hasSect && xml::Is(nextEl, "w:p")) {
@@ -173,14 +165,9 @@ pugi::xml_node DocImpl::addTableAt(int rowsN, int colsN, Range::Kind kind, pugi:
         tbl = newTable(p, p.parent(), rowsN, colsN, p.child("w:pPr"), avail);
     } else {
         tbl = newTable(nextEl, p.parent(), rowsN, colsN, p.child("w:pPr"), avail);
-        auto after = tbl.next_sibling();
-        while (after && after.type() != pugi::node_element) after = after.next_sibling();
-        if (!xml::Is(after, "w:p")) {
+        if (!xml::Is(xml::NextElement(tbl), "w:p")) {
             auto np = tbl.parent().insert_child_after("w:p", tbl);
-            if (auto ppr = p.child("w:pPr")) {
-                auto c = np.append_copy(ppr);
-                if (auto sp = c.child("w:sectPr")) c.remove_child(sp);
-            }
+            if (auto ppr = p.child("w:pPr")) CopyParagraphProps(np, ppr, {"w:sectPr"});
         }
     }
     if (!moveIn.empty()) {
@@ -189,21 +176,12 @@ pugi::xml_node DocImpl::addTableAt(int rowsN, int colsN, Range::Kind kind, pugi:
     }
     // Two tables with nothing between them are one table to a word processor: an empty
     // paragraph keeps the new one apart from a table before or after it.
-    auto element = [](pugi::xml_node n, bool forward) {
-        do n = forward ? n.next_sibling() : n.previous_sibling();
-        while (n && n.type() != pugi::node_element);
-        return n;
-    };
     auto separator = [&](pugi::xml_node at, bool after) {
         auto sp = after ? tbl.parent().insert_child_after("w:p", at) : tbl.parent().insert_child_before("w:p", at);
-        if (auto ppr = paraProps.first_child()) {
-            auto c = sp.append_copy(ppr);
-            for (const char* drop : {"w:sectPr", "w:pageBreakBefore"})
-                while (auto d = c.child(drop)) c.remove_child(d);
-        }
+        if (auto ppr = paraProps.first_child()) CopyParagraphProps(sp, ppr, {"w:sectPr", "w:pageBreakBefore"});
     };
-    if (xml::Is(element(tbl, false), "w:tbl")) separator(tbl, false);
-    if (xml::Is(element(tbl, true), "w:tbl")) separator(tbl, true);
+    if (xml::Is(xml::PreviousElement(tbl), "w:tbl")) separator(tbl, false);
+    if (xml::Is(xml::NextElement(tbl), "w:tbl")) separator(tbl, true);
     reindexMarkers(tbl);
     return tbl;
 }

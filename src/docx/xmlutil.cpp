@@ -86,6 +86,18 @@ bool Contains(pugi::xml_node ancestor, pugi::xml_node n) {
     return false;
 }
 
+pugi::xml_node NextElement(pugi::xml_node n) {
+    do n = n.next_sibling();
+    while (n && n.type() != pugi::node_element);
+    return n;
+}
+
+pugi::xml_node PreviousElement(pugi::xml_node n) {
+    do n = n.previous_sibling();
+    while (n && n.type() != pugi::node_element);
+    return n;
+}
+
 pugi::xml_node Ancestor(pugi::xml_node n, const char* name) {
     for (n = n.parent(); n; n = n.parent())
         if (Is(n, name)) return n;
@@ -144,6 +156,11 @@ bool IsEmptyParagraph(pugi::xml_node p) {
         return false;
     }
     return true;
+}
+
+void RemoveChildren(pugi::xml_node parent, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        while (auto c = parent.child(name)) parent.remove_child(c);
 }
 
 }  // namespace qbk::docx::xml

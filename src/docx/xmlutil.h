@@ -35,6 +35,9 @@ pugi::xml_node Next(pugi::xml_node n, pugi::xml_node root);
 // Next node in document order after the whole subtree of `n`; null past `root`.
 pugi::xml_node NextAfter(pugi::xml_node n, pugi::xml_node root);
 bool Contains(pugi::xml_node ancestor, pugi::xml_node n);
+// The element sibling after or before `n`, passing over text and comments; null when none.
+pugi::xml_node NextElement(pugi::xml_node n);
+pugi::xml_node PreviousElement(pugi::xml_node n);
 pugi::xml_node Ancestor(pugi::xml_node n, const char* name);
 
 // Text of a run or of any subtree: w:t, tabs "\t", line breaks "\n", page breaks "\f";
@@ -44,5 +47,18 @@ std::string ParagraphText(pugi::xml_node p);
 
 // A paragraph with nothing to show: only its properties, bookmarks and empty runs.
 bool IsEmptyParagraph(pugi::xml_node p);
+
+// Removes the children of `parent` that `drop` picks.
+template <class Pred>
+void RemoveChildrenIf(pugi::xml_node parent, Pred drop) {
+    for (auto c = parent.first_child(); c;) {
+        auto next = c.next_sibling();
+        if (drop(c)) parent.remove_child(c);
+        c = next;
+    }
+}
+
+// Removes every child element of `parent` with one of these names.
+void RemoveChildren(pugi::xml_node parent, std::initializer_list<const char*> names);
 
 }  // namespace qbk::docx::xml
