@@ -4,21 +4,60 @@
 #include <string>
 
 #include "common/qt/qt_dialogs.h"
-#include "costing/windows/install.h"
+#include "common/qt/form_registry.h"
+#include "costing/windows/frmHRCosting.h"
+#include "costing/windows/frmPassword.h"
+#include "costing/windows/links.h"
+#include "costing/windows/lock.h"
+#include "costing/windows/payback_windows.h"
 #include "platform/cmdline/command_line.h"
 #include "platform/secretstore/secret_store.h"
 #include "quotes/data/db_connection.h"
 #include "quotes/data/db_secret.h"
 #include "quotes/data/start_mode.h"
+#include "selection/frmAboutKesvar.h"
+#include "selection/frmHR.h"
 #include "selection/frmSplashHR.h"
+#include "selection/hooks.h"
+#include "selection/hr_misc.h"
 
 namespace qbk::app {
+
+void WireWindows() {
+    // The main window reaches the windows built on top of it.
+    SelectionHooks& h = Hooks();
+    h.openCostingWindow = [] { costing::HRMisc::OpenCostingWindow(); };
+    h.unloadCostingWindow = [] { costing::HRMisc::UnloadCostingWindow(); };
+    h.binPaybackRunning = [] { return costing::HRMisc::BinPaybackRunning(); };
+    h.showSummary = [] { payback_ui::ShowSummary(&MainWindow()); };
+    h.showPasswordWindow = [] {
+        costing::frmPassword* p = FormInstance<costing::frmPassword>::get();
+        p->show();
+        p->raise();
+        p->activateWindow();
+    };
+    h.saveRememberedPassword = [] { costing::SaveRememberedPassword(); };
+
+    // The costing windows reach the main window, the costing window, help and About.
+    costing::CostingLinks& l = costing::Links();
+    l.mainWindow = []() -> engine::HRForm* { return &MainWindow(); };
+    l.mainModeText = [] { return MainWindow().statusPanelText(6).toStdString(); };
+    l.disableMainCosting = [] {
+        frmHR& main = MainWindow();
+        if (QAction* costing = main.toolbarButton(17)) costing->setEnabled(false);
+        main.cmdCosting->setEnabled(false);
+        main.cmdPrint->setEnabled(false);
+    };
+    l.costingWindow = []() -> payback::CostingForm* { return FormInstance<costing::frmHRCosting>::get(); };
+    l.showHelpContents = [] { qbk::HRMisc::ShowHelpContents(); };
+    l.showAbout = [] { ShowAboutWindow(); };
+}
 
 WiredProgram::WiredProgram(int argc, char** argv) {
     // Windows are hidden and shown; the program ends only through Exit.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    qbk::costing::InstallSelectionHooks();
+    WireWindows();
 
     // Started by the CRM on a quotation? A command line that names no usable quotation has been
     // explained to the user by now; either way this version runs stand-alone.

@@ -1,7 +1,7 @@
-// The program's wiring, as main() runs it once the QApplication exists: the costing, payback and
-// summary windows linked into the main window's hooks, the command line, the password source of
-// server logins, the start-up decision between quotation mode and stand-alone, and the splash.
-// The program and its end-to-end tests run this one wiring.
+// The program's wiring, as main() runs it once the QApplication exists: every link between the
+// windows of the program's libraries, the command line, the password source of server logins, the
+// start-up decision between quotation mode and stand-alone, and the splash. The program and its
+// end-to-end tests run this one wiring.
 #pragma once
 
 #include <memory>
@@ -11,6 +11,12 @@ class KeyringDbSecretStore;
 }
 
 namespace qbk::app {
+
+// Fills in every link between the libraries' windows: the main window's hooks (SelectionHooks) to
+// the costing, password and summary windows, and the costing windows' links (costing::Links()) to
+// the main window, to each other, to help and About. Tests that run the program's windows together
+// call this too.
+void WireWindows();
 
 class WiredProgram {
 public:

@@ -1,8 +1,9 @@
 // What the main window needs of the windows built on top of it (the costing window, the password
 // window, the summary) and of the program around it. qbk_selection cannot link those libraries
-// (they link it), so they, or main(), fill these in. Every hook may be left empty: the main window
-// then behaves as a build without that window (the Costing and Print commands do nothing, the bin
-// payback is never running, nothing is saved at exit).
+// (they link it), so the program's wiring (src/app/wiring.cpp) fills these in; tests fill in what
+// they need. Every hook may be left empty: the main window then behaves as a build without that
+// window (the Costing and Print commands do nothing, the bin payback is never running, nothing is
+// saved at exit).
 #pragma once
 
 #include <functional>

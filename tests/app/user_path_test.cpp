@@ -161,7 +161,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Hooks() = SelectionHooks{};
         costing::Links() = costing::CostingLinks{};
-        payback_ui::SetWindowLinks({});
         SetModalRunner({});
         SetAppWindowProbe(nullptr);
         platform::SetAppSecretStore(nullptr);

@@ -10,6 +10,7 @@
 #include "common/qt/qt_dialogs.h"
 #include "costing/windows/country_labels.h"
 #include "costing/windows/frmBinGraphics.h"
+#include "costing/windows/links.h"
 #include "costing/windows/payback_windows.h"
 #include "costing/windows/ui_common.h"
 #include "platform/printing/window_printer.h"
@@ -84,7 +85,7 @@ frmBinDataResults::frmBinDataResults() {
 
 void frmBinDataResults::frmBinDataResults_Form_Load() {
     std::string country;
-    if (const auto& link = payback_ui::Links().costingWindow)
+    if (const auto& link = costing::Links().costingWindow)
         if (payback::CostingForm* costing = link()) country = costing->text("cmbCountry");
     const std::string_view label = payback_ui::CoilCostLabel(country);
     if (!label.empty())

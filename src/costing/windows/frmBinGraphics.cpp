@@ -12,6 +12,7 @@
 #include "costing/payback/payback.h"
 #include "costing/windows/country_labels.h"
 #include "costing/windows/frmSelectBinData.h"
+#include "costing/windows/links.h"
 #include "costing/windows/payback_windows.h"
 #include "costing/windows/ui_common.h"
 #include "platform/printing/window_printer.h"
@@ -84,7 +85,7 @@ void frmBinGraphics::frmBinGraphics_Form_Load() {
                                      QString::fromStdString(PlainNumber(st.BinCashSavingShown(i))));
 
     std::string country, location;
-    if (const auto& link = payback_ui::Links().costingWindow)
+    if (const auto& link = costing::Links().costingWindow)
         if (payback::CostingForm* costing = link()) {
             country = costing->text("cmbCountry");
             location = costing->text("txtSelectedBinCountry");

@@ -573,10 +573,8 @@ void frmHRCosting::cmbCountry_Click() {
 }
 
 void frmHRCosting::applyBinLocation(int position) {
-    const CostingLinks& l = Links();
-    if (l.setBinLocation) l.setBinLocation(position);
-    const std::string text = l.binLocationText ? l.binLocationText() : std::string(kBinLocations[position]);
-    txtSelectedBinCountry->setText(QString::fromStdString(text));
+    payback_ui::SetBinLocation(position);
+    txtSelectedBinCountry->setText(QString::fromStdString(payback_ui::BinLocationText()));
 }
 
 void frmHRCosting::chkDPCaseMat_Click() { ClearCostingResults(); }
@@ -590,8 +588,7 @@ void frmHRCosting::chkEliminators_Click() {
 
 void frmHRCosting::optBinPayback_Click() {
     // The bin-location window's OK, pressed at once: it would only flash up, so it stays hidden.
-    const CostingLinks& l = Links();
-    if (l.pressBinLocationOK) l.pressBinLocationOK();
+    payback_ui::PressBinLocationOK();
     cmdBinData->show();
     txtSelectedBinCountry->show();
     lblannual->hide();
@@ -612,7 +609,7 @@ void frmHRCosting::optPaybackDesign_Click() {
 // ---- commands ------------------------------------------------------------------------------
 
 void frmHRCosting::Command1_Click() {
-    if (Links().showSummary) Links().showSummary();
+    payback_ui::ShowSummary(this);
 }
 
 void frmHRCosting::Save_Click() {
@@ -620,7 +617,7 @@ void frmHRCosting::Save_Click() {
 }
 
 void frmHRCosting::cmdBinData_Click() {
-    if (Links().showBinLocationWindow) Links().showBinLocationWindow();
+    payback_ui::ShowBinLocationWindow(this);
     ClearCostingResults();
 }
 

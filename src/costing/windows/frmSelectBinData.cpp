@@ -11,6 +11,7 @@
 #include "common/qt/qt_dialogs.h"
 #include "costing/payback/payback.h"
 #include "costing/windows/frmBinDataGraphics.h"
+#include "costing/windows/links.h"
 #include "costing/windows/payback_windows.h"
 #include "costing/windows/ui_common.h"
 #include "platform/printing/window_printer.h"
@@ -86,7 +87,7 @@ void frmSelectBinData::frmSelectBinData_cmbLocation_Click() { LoadBinData(); }
 
 void frmSelectBinData::frmSelectBinData_cmdOK_Click() {
     hide();
-    if (const auto& link = payback_ui::Links().costingWindow)
+    if (const auto& link = costing::Links().costingWindow)
         if (payback::CostingForm* costing = link())
             costing->setText("txtSelectedBinCountry", cmbLocation->currentText().toStdString());
 }

@@ -15,6 +15,7 @@
 #include "common/qt/settings.h"
 #include "costing/costing_state.h"
 #include "costing/summary/summary_report.h"
+#include "costing/windows/links.h"
 #include "costing/windows/payback_windows.h"
 #include "costing/windows/ui_common.h"
 
@@ -154,7 +155,7 @@ frmSummary::frmSummary() {
 }
 
 summary::SummaryTable frmSummary::BuildFromWindows() {
-    const payback_ui::WindowLinks& links = payback_ui::Links();
+    const costing::CostingLinks& links = costing::Links();
     MainSource main(links.mainWindow ? links.mainWindow() : nullptr);
     CostingSource costing(links.costingWindow ? links.costingWindow() : nullptr);
     const QDateTime now = Clock()();

@@ -11,16 +11,12 @@
 #include "costing/windows/frmSelectBinData.h"
 #include "costing/windows/frmSummary.h"
 #include "costing/windows/payback_windows.h"
+#include "costing/windows/ui_support.h"
 #include "state/app_state.h"
 
 namespace qbk::payback_ui {
 
 namespace {
-
-WindowLinks& TheLinks() {
-    static WindowLinks links;
-    return links;
-}
 
 class QtPaybackHost : public payback::PaybackHost {
 public:
@@ -52,9 +48,6 @@ private:
 
 }  // namespace
 
-void SetWindowLinks(WindowLinks links) { TheLinks() = std::move(links); }
-const WindowLinks& Links() { return TheLinks(); }
-
 payback::PaybackOutcome CalcPayback(payback::CostingForm& costing, engine::HRForm& mainWindow,
                                     QWidget* costingWindow) {
     payback::PaybackModule& data = payback::PaybackData();
@@ -85,11 +78,11 @@ std::string BinLocationText() {
     return FormInstance<frmSelectBinData>::get()->cmbLocation->currentText().toStdString();
 }
 
-void ShowBinLocationWindow() {
+void ShowBinLocationWindow(QWidget* owner) {
     frmSelectBinData* w = FormInstance<frmSelectBinData>::get();
+    costing::SetOwnerWindow(w, owner);
     w->show();
     w->raise();
-    w->activateWindow();
 }
 
 void PressBinLocationOK() { FormInstance<frmSelectBinData>::get()->cmdOK->click(); }

@@ -15,7 +15,6 @@
 #include "costing/windows/frmAddInfo.h"
 #include "costing/windows/frmHRCosting.h"
 #include "costing/windows/frmPassword.h"
-#include "costing/windows/install.h"
 #include "costing/windows/links.h"
 #include "costing/windows/lock.h"
 #include "costing/windows/password_hash.h"
@@ -61,7 +60,7 @@ struct CostingFixture : ::testing::Test {
         Remembered() = RememberedPassword{};
         App().Engine = engine::EngineState{};
         Links() = CostingLinks{};
-        InstallPaybackLinks();
+        Links().costingWindow = []() -> payback::CostingForm* { return FormInstance<frmHRCosting>::get(); };
         Links().mainWindow = [this]() -> engine::HRForm* { return &main; };
         Links().disableMainCosting = [this] { ++disabledMainCosting; };
         SetModalRunner([this](QDialog* d) {

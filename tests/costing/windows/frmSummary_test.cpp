@@ -15,6 +15,7 @@
 #include "costing/costing_state.h"
 #include "costing/payback/payback_fakes.h"
 #include "costing/windows/frmSummary.h"
+#include "costing/windows/links.h"
 #include "costing/windows/payback_windows.h"
 #include "engine/memory_form.h"
 #include "support/fake_dialogs.h"
@@ -46,8 +47,9 @@ protected:
                          {"txtExWorksPriceForeign", "5000"}};
         costing.checks = {{"optPaybackDesign", true}};
         costing::Costing().Cost.CostingDone = true;
-        payback_ui::SetWindowLinks({[this] { return &main; }, [] { return std::string("Rating "); },
-                                    [this] { return &costing; }});
+        costing::Links().mainWindow = [this] { return &main; };
+        costing::Links().mainModeText = [] { return std::string("Rating "); };
+        costing::Links().costingWindow = [this] { return &costing; };
         frmSummary::Clock() = [] { return QDateTime(QDate(2026, 12, 21), QTime(18, 30, 5)); };
         auto s = InstallSettings();
         s->setValue("Maker/Company", QString::fromUtf8("QBK Air Caf\u00e9 Ltd"));
@@ -60,7 +62,7 @@ protected:
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (QWidget* w : QApplication::topLevelWidgets()) w->close();
         costing::Costing().Cost.CostingDone = false;
-        payback_ui::SetWindowLinks({});
+        costing::Links() = {};
         SetAppDialogs(nullptr);
     }
     frmSummary* open() { return FormInstance<frmSummary>::get(); }

@@ -2,6 +2,7 @@
 // eliminator allowance in the main window's box, and the main window closing it.
 #include "fixture.h"
 
+#include "app/wiring.h"
 #include "selection/frmHR.h"
 #include "selection/hooks.h"
 #include "common/numtext.h"
@@ -16,7 +17,7 @@ struct WithMainWindow : CostingFixture {
         CostingFixture::SetUp();
         Hooks() = SelectionHooks{};
         Hooks().endProgram = [this] { ++programEnds; };
-        InstallSelectionHooks();
+        app::WireWindows();
         App().Engine = engine::EngineState{};
         hr = FormInstance<frmHR>::get();
         hr->show();

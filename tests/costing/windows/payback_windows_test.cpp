@@ -11,6 +11,7 @@
 #include "costing/windows/frmBinDataResults.h"
 #include "costing/windows/frmBinGraphics.h"
 #include "costing/windows/frmSelectBinData.h"
+#include "costing/windows/links.h"
 #include "costing/windows/payback_windows.h"
 #include "engine/engine.h"
 #include "engine/memory_form.h"
@@ -42,8 +43,9 @@ protected:
                          {"cmbCountry", "United Kingdom"},
                          {"txtSelectedBinCountry", "United Kingdom - London"}};
         costing.checks = {{"optBinPayback", true}};
-        payback_ui::SetWindowLinks({[this] { return &main; }, [] { return std::string("Rating "); },
-                                    [this] { return &costing; }});
+        costing::Links().mainWindow = [this] { return &main; };
+        costing::Links().mainModeText = [] { return std::string("Rating "); };
+        costing::Links().costingWindow = [this] { return &costing; };
     }
     void TearDown() override {
         FormInstance<frmBinGraphics>::unload();
@@ -52,7 +54,7 @@ protected:
         FormInstance<frmSelectBinData>::unload();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-        payback_ui::SetWindowLinks({});
+        costing::Links() = {};
         SetAppWindowPrinter(nullptr);
         SetAppDialogs(nullptr);
     }

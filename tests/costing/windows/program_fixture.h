@@ -11,7 +11,6 @@
 #include "common/qt/settings.h"
 #include "costing/costing_state.h"
 #include "costing/windows/frmHRCosting.h"
-#include "costing/windows/install.h"
 #include "costing/windows/links.h"
 #include "costing/windows/frmBinDataGraphics.h"
 #include "costing/windows/frmBinDataResults.h"
@@ -20,6 +19,7 @@
 #include "costing/windows/frmSummary.h"
 #include "costing/windows/payback_windows.h"
 #include "platform/printing/fake_window_printer.h"
+#include "app/wiring.h"
 #include "selection/frmHR.h"
 #include "state/app_state.h"
 #include "support/fake_dialogs.h"
@@ -38,7 +38,7 @@ protected:
         costing::Costing() = costing::CostingState{};
         costing::Costing().CostingUnlocked = true;
         payback::PaybackData() = {};
-        costing::InstallSelectionHooks();   // with the payback and main-window links
+        app::WireWindows();
     }
     void TearDown() override {
         FormInstance<frmSummary>::unload();
@@ -51,7 +51,6 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != &MainWindow()) w->close();
         costing::Links() = {};
-        payback_ui::SetWindowLinks({});
         SetAppWindowPrinter(nullptr);
         SetAppDialogs(nullptr);
     }

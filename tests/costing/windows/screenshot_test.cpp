@@ -14,7 +14,6 @@
 #include "common/qt/settings.h"
 #include "costing/costing_state.h"
 #include "costing/windows/frmHRCosting.h"
-#include "costing/windows/install.h"
 #include "costing/windows/links.h"
 #include "costing/windows/frmBinDataGraphics.h"
 #include "costing/windows/frmBinDataResults.h"
