@@ -3,13 +3,14 @@
 #include <QApplication>
 #include <string>
 
-#include "common/qt/qt_dialogs.h"
 #include "common/qt/form_registry.h"
+#include "common/qt/qt_dialogs.h"
 #include "costing/windows/frmHRCosting.h"
 #include "costing/windows/frmPassword.h"
 #include "costing/windows/links.h"
 #include "costing/windows/lock.h"
 #include "costing/windows/payback_windows.h"
+#include "costing/windows/ui_common.h"
 #include "platform/cmdline/command_line.h"
 #include "platform/secretstore/secret_store.h"
 #include "quotes/data/db_connection.h"
@@ -30,12 +31,7 @@ void WireWindows() {
     h.unloadCostingWindow = [] { costing::HRMisc::UnloadCostingWindow(); };
     h.binPaybackRunning = [] { return costing::HRMisc::BinPaybackRunning(); };
     h.showSummary = [] { payback_ui::ShowSummary(&MainWindow()); };
-    h.showPasswordWindow = [] {
-        costing::frmPassword* p = FormInstance<costing::frmPassword>::get();
-        p->show();
-        p->raise();
-        p->activateWindow();
-    };
+    h.showPasswordWindow = [] { ui::ShowModeless(FormInstance<costing::frmPassword>::get()); };
     h.saveRememberedPassword = [] { costing::SaveRememberedPassword(); };
 
     // The costing windows reach the main window, the costing window, help and About.

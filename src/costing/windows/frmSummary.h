@@ -1,6 +1,6 @@
 // The selection summary window: the report of the current selection, built afresh on every
 // showing from the main and costing windows, with a comment, print and save as rich text.
-// Modal; ShowSummary() (payback_ui.h) shows it.
+// Modal; ShowSummary() (payback_windows.h) shows it.
 #pragma once
 
 #include <QDateTime>

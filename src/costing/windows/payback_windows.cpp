@@ -11,6 +11,7 @@
 #include "costing/windows/frmSelectBinData.h"
 #include "costing/windows/frmSummary.h"
 #include "costing/windows/payback_windows.h"
+#include "costing/windows/ui_common.h"
 #include "costing/windows/ui_support.h"
 #include "state/app_state.h"
 
@@ -36,10 +37,7 @@ public:
         // Closed by a click let through while the payback yielded: it stays closed rather than
         // coming back empty.
         if (!FormInstance<frmBinDataResults>::isLoaded()) return;
-        frmBinDataResults* w = FormInstance<frmBinDataResults>::get();
-        w->show();
-        w->raise();
-        w->activateWindow();
+        ui::ShowModeless(FormInstance<frmBinDataResults>::get());
     }
 
 private:

@@ -1,6 +1,6 @@
 // The costing window: what it opens with, the country, casing and drainpan rules, clearing of
 // results, the Calculate command and closing.
-#include "fixture.h"
+#include "costing_fixture.h"
 
 #include <QPointer>
 #include <QTest>

@@ -1,6 +1,6 @@
 // The costing lock: the two installation passwords, letter case, wrong and missing passwords, and
 // the remembered password in the keyring.
-#include "fixture.h"
+#include "costing_fixture.h"
 
 namespace qbk::costing::test {
 namespace {

@@ -1,11 +1,11 @@
 // The costing window with the real main window: opened from a calculation, costing it, the
 // eliminator allowance in the main window's box, and the main window closing it.
-#include "fixture.h"
+#include "costing_fixture.h"
 
 #include "app/wiring.h"
+#include "common/numtext.h"
 #include "selection/frmHR.h"
 #include "selection/hooks.h"
-#include "common/numtext.h"
 
 namespace qbk::costing::test {
 namespace {

@@ -9,18 +9,18 @@
 #include "common/qt/qt_dialogs.h"
 #include "common/qt/settings.h"
 #include "costing/costing_state.h"
-#include "costing/windows/frmHRCosting.h"
-#include "costing/windows/links.h"
 #include "costing/windows/frmBinDataResults.h"
+#include "costing/windows/frmHRCosting.h"
 #include "costing/windows/frmSelectBinData.h"
 #include "costing/windows/frmSummary.h"
+#include "costing/windows/links.h"
 #include "costing/windows/payback_windows.h"
+#include "costing/windows/program_fixture.h"
 #include "engine/controls.h"
 #include "platform/printing/fake_window_printer.h"
 #include "selection/frmHR.h"
 #include "state/app_state.h"
 #include "support/fake_dialogs.h"
-#include "costing/windows/program_fixture.h"
 
 namespace qbk {
 namespace {

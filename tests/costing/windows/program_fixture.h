@@ -6,20 +6,20 @@
 
 #include <QApplication>
 
+#include "app/wiring.h"
 #include "common/qt/form_registry.h"
 #include "common/qt/qt_dialogs.h"
 #include "common/qt/settings.h"
 #include "costing/costing_state.h"
-#include "costing/windows/frmHRCosting.h"
-#include "costing/windows/links.h"
 #include "costing/windows/frmBinDataGraphics.h"
 #include "costing/windows/frmBinDataResults.h"
 #include "costing/windows/frmBinGraphics.h"
+#include "costing/windows/frmHRCosting.h"
 #include "costing/windows/frmSelectBinData.h"
 #include "costing/windows/frmSummary.h"
+#include "costing/windows/links.h"
 #include "costing/windows/payback_windows.h"
 #include "platform/printing/fake_window_printer.h"
-#include "app/wiring.h"
 #include "selection/frmHR.h"
 #include "state/app_state.h"
 #include "support/fake_dialogs.h"

@@ -19,11 +19,11 @@
 #include "costing/windows/lock.h"
 #include "costing/windows/password_hash.h"
 #include "costing/windows/ui_support.h"
-#include "../map_form.h"
 #include "platform/printing/fake_window_printer.h"
 #include "platform/secretstore/memory_secret_store.h"
 #include "state/app_state.h"
 #include "support/fake_dialogs.h"
+#include "../map_form.h"
 
 namespace qbk::costing::test {
 
