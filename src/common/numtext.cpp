@@ -27,33 +27,51 @@ bool startsWith(std::string_view s, size_t pos, std::string_view what) {
     return !what.empty() && s.substr(pos, what.size()) == what;
 }
 
-// Decimal digits of |value| rounded to `sig` significant digits: digits (no leading zeros) and the
-// decimal exponent of the first digit. value must be finite and non-zero.
-void significantDigits(double value, int sig, std::string& digits, int& exp10) {
-    // std::to_chars gives the same correctly rounded digits as printf's %.*e, several times faster.
-    char buf[64];
-    const auto end = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value),
-                                   std::chars_format::scientific, sig - 1).ptr;
-    *end = '\0';
-    // buf: d.ddddde[+-]xx
-    digits.clear();
-    const char* p = buf;
-    for (; *p && *p != 'e'; ++p)
-        if (isDigit(*p)) digits.push_back(*p);
-    exp10 = (*p == 'e') ? std::atoi(p + 1) : 0;
+// The decimal digits of a finite, non-zero |value| (no leading zeros) and the decimal exponent
+// of the first digit.
+struct DecimalDigits {
+    std::string digits;
+    int exp10 = 0;
+};
+
+// Reads to_chars' scientific form d.ddddde[+-]xx.
+DecimalDigits scientificDigits(const char* first, const char* last) {
+    DecimalDigits d;
+    const char* p = first;
+    for (; p != last && *p != 'e'; ++p)
+        if (isDigit(*p)) d.digits.push_back(*p);
+    if (p != last) std::from_chars(p[1] == '+' ? p + 2 : p + 1, last, d.exp10);
+    return d;
 }
 
-std::string formatFixedHalfAway(double value, int decimals, int sig) {
+// A double rounded to `sig` significant digits (correctly rounded, as printf's %.*e).
+DecimalDigits significantDigits(double value, int sig) {
+    char buf[64];
+    const auto end = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, sig - 1).ptr;
+    return scientificDigits(buf, end);
+}
+
+// A single's shortest decimal form that reads back as the same single: every real digit of
+// 11296178 or 16777216, and 2.675 for the single nearest 2.675.
+DecimalDigits shortestDigits(float value) {
+    char buf[64];
+    const auto end = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific).ptr;
+    return scientificDigits(buf, end);
+}
+
+std::string nonFinite(double value) { return std::isnan(value) ? "NaN" : (value > 0 ? "Inf" : "-Inf"); }
+
+std::string zeroText(int decimals) {
+    std::string s = "0";
+    if (decimals > 0) s += "." + std::string(decimals, '0');
+    return s;
+}
+
+// `decimals` fixed decimals of the number whose digits are given, halves rounded away from zero.
+std::string formatFixedHalfAway(bool negative, const DecimalDigits& d, int decimals) {
     if (decimals < 0) decimals = 0;
-    if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value > 0 ? "Inf" : "-Inf");
-    if (value == 0.0) {
-        std::string s = "0";
-        if (decimals > 0) s += "." + std::string(decimals, '0');
-        return s;
-    }
-    std::string digits;
-    int e = 0;
-    significantDigits(value, sig, digits, e);
+    const std::string& digits = d.digits;
+    const int e = d.exp10;
     // Place value of digits[i] is 10^(e - i). Keep digits with place >= 10^-decimals.
     const int keep = e + decimals + 1;   // number of digits kept
     std::string kept;
@@ -113,21 +131,26 @@ std::string formatFixedHalfAway(double value, int decimals, int sig) {
     fracPart.resize(decimals);
     bool allZero = intPart == "0" && fracPart.find_first_not_of('0') == std::string::npos;
     std::string out;
-    if (value < 0 && !allZero) out.push_back('-');
+    if (negative && !allZero) out.push_back('-');
     out += intPart;
     if (decimals > 0) out += "." + fracPart;
     return out;
 }
 
-std::string plainNumber(double value, int sig) {
-    if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value > 0 ? "Inf" : "-Inf");
-    if (value == 0.0) return "0";
-    std::string digits;
-    int e = 0;
-    significantDigits(value, sig, digits, e);
+std::string formatFixedHalfAway(double value, int decimals, int sig) {
+    if (!std::isfinite(value)) return nonFinite(value);
+    if (value == 0.0) return zeroText(decimals);
+    return formatFixedHalfAway(value < 0, significantDigits(value, sig), decimals);
+}
+
+// Plain text of the number whose digits are given: positional from 1E-05 up to (not including)
+// 10^maxIntDigits, else "1.5E+07".
+std::string plainNumber(bool negative, DecimalDigits d, int maxIntDigits) {
+    std::string& digits = d.digits;
+    const int e = d.exp10;
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-    std::string out = value < 0 ? "-" : "";
-    if (e >= sig || e < -5) {
+    std::string out = negative ? "-" : "";
+    if (e >= maxIntDigits || e < -5) {
         out += digits.substr(0, 1);
         if (digits.size() > 1) out += "." + digits.substr(1);
         char buf[16];
@@ -277,7 +300,9 @@ std::optional<double> ParseRegional(std::string_view text, const NumberFormat& f
 
 std::string FormatMask(double value, int decimals) { return formatFixedHalfAway(value, decimals, 15); }
 std::string FormatMask(float value, int decimals) {
-    return formatFixedHalfAway(static_cast<double>(value), decimals, 7);
+    if (!std::isfinite(value)) return nonFinite(value);
+    if (value == 0.0f) return zeroText(decimals);
+    return formatFixedHalfAway(value < 0, shortestDigits(value), decimals);
 }
 
 std::string FormatMaskText(double value, std::string_view mask) {
@@ -286,8 +311,17 @@ std::string FormatMaskText(double value, std::string_view mask) {
     return FormatMask(value, decimals);
 }
 
-std::string PlainNumber(float value) { return plainNumber(static_cast<double>(value), 7); }
-std::string PlainNumber(double value) { return plainNumber(value, 15); }
+std::string PlainNumber(float value) {
+    if (!std::isfinite(value)) return nonFinite(value);
+    if (value == 0.0f) return "0";
+    // A single has at most 9 significant digits: up to 9 whole digits are written out.
+    return plainNumber(value < 0, shortestDigits(value), 9);
+}
+std::string PlainNumber(double value) {
+    if (!std::isfinite(value)) return nonFinite(value);
+    if (value == 0.0) return "0";
+    return plainNumber(value < 0, significantDigits(value, 15), 15);
+}
 
 double RoundHalfAway(double value, int decimals) {
     if (!std::isfinite(value)) return value;

@@ -38,15 +38,18 @@ inline bool IsNumericRegional(std::string_view text, const NumberFormat& fmt) {
 }
 
 // Display masks "0", "0.0", "0.00": `decimals` fixed decimals, halves rounded away from zero on the
-// value's own decimal form (15 significant digits for double, 7 for single), no grouping, "."
-// as decimal point. Never prints a negative zero.
+// value's own decimal form (15 significant digits for double; for single its shortest form that
+// reads back as the same single, so 2.675 rounds to 2.68 and 216564.4 to 216564), no grouping,
+// "." as decimal point. Never prints a negative zero.
 std::string FormatMask(double value, int decimals);
 std::string FormatMask(float value, int decimals);
 // Mask given as text: "0", "0.0", "0.00".
 std::string FormatMaskText(double value, std::string_view mask);
 
-// Plain number text: shortest decimal form, no grouping, no leading blank; up to 7 significant
-// digits for single precision and 15 for double. Very large or small magnitudes use "1.5E+07".
+// Plain number text: shortest decimal form, no grouping, no leading blank; for single precision
+// the shortest form that reads back as the same single (11296178, 0.1, 0.33333334), for double
+// up to 15 significant digits. Magnitudes below 1E-05, and from 1E+09 (single) or 1E+15 (double)
+// up, use the exponent form "1.5E+09".
 std::string PlainNumber(float value);
 std::string PlainNumber(double value);
 

@@ -73,15 +73,40 @@ TEST(FormatMask, HalvesAwayFromZero) {
 TEST(PlainNumber, ShortestFormUpToPrecision) {
     EXPECT_EQ(PlainNumber(0.1f), "0.1");
     EXPECT_EQ(PlainNumber(994.0f), "994");
-    EXPECT_EQ(PlainNumber(1.0f / 3.0f), "0.3333333");
+    EXPECT_EQ(PlainNumber(1.0f / 3.0f), "0.33333334");
     EXPECT_EQ(PlainNumber(-2.5f), "-2.5");
     EXPECT_EQ(PlainNumber(0.0f), "0");
-    EXPECT_EQ(PlainNumber(12345678.0f), "1.234568E+07");
+    EXPECT_EQ(PlainNumber(12345678.0f), "12345678");
     EXPECT_EQ(PlainNumber(1234567.0f), "1234567");
     EXPECT_EQ(PlainNumber(0.00012f), "0.00012");
     EXPECT_EQ(PlainNumber(1.0 / 3.0), "0.333333333333333");
     EXPECT_EQ(PlainNumber(0.1), "0.1");
     EXPECT_EQ(PlainNumber(100.0), "100");
+}
+
+// A single is written from its shortest form that reads back as the same single: sums of eight
+// digits keep their last digit, and the masks round that form.
+TEST(SingleText, ShortestFormKeepsEveryRealDigit) {
+    struct Case { float value; const char* plain; const char* mask0; const char* mask2; };
+    const Case cases[] = {
+        {9999999.0f, "9999999", "9999999", "9999999.00"},
+        {10000000.0f, "10000000", "10000000", "10000000.00"},
+        {16777216.0f, "16777216", "16777216", "16777216.00"},
+        {11296178.0f, "11296178", "11296178", "11296178.00"},
+        {216564.4f, "216564.4", "216564", "216564.40"},
+        {5008400.67f, "5008400.5", "5008401", "5008400.50"},
+        {2.675f, "2.675", "3", "2.68"},
+        {0.1f, "0.1", "0", "0.10"},
+        {1e-7f, "1E-07", "0", "0.00"},
+        {-11296178.0f, "-11296178", "-11296178", "-11296178.00"},
+        {1e9f, "1E+09", "1000000000", "1000000000.00"},
+        {123456792.0f, "123456790", "123456790", "123456790.00"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PlainNumber(c.value), c.plain) << c.plain;
+        EXPECT_EQ(FormatMask(c.value, 0), c.mask0) << c.plain;
+        EXPECT_EQ(FormatMask(c.value, 2), c.mask2) << c.plain;
+    }
 }
 
 TEST(WholeHalfEven, RoundsHalvesToEvenWithRangeCheck) {

@@ -150,13 +150,13 @@ void CalcDesignPayback(PaybackContext& ctx) {
     st.AnnualEnergySaving =
         static_cast<float>(st.PaybackHeatRecovered / 1000.0 * st.PaybackRunHours);
     ctx.costing.setText("txtAnnualEnergySaving", FormatMask(st.AnnualEnergySaving, 0));
-    st.AnnualCostSaving =
-        static_cast<float>(static_cast<double>(st.AnnualEnergySaving) * st.PaybackEnergyCost);
+    const double costSaving = static_cast<double>(st.AnnualEnergySaving) * st.PaybackEnergyCost;
+    st.AnnualCostSaving = static_cast<float>(costSaving);
 
     const bool cooling = LeadingNumber(ctx.mainWindow.text("txtDBSupplyOn")) >
                          LeadingNumber(ctx.mainWindow.text("txtDBExtractOn"));
-    const float shown =
-        cooling ? static_cast<float>(st.AnnualCostSaving / 3.0) : st.AnnualCostSaving;
+    // A cooling saving shows a third of it, rounded to single precision once.
+    const float shown = cooling ? static_cast<float>(costSaving / 3.0) : st.AnnualCostSaving;
     ctx.costing.setText("txtAnnualEnergyCostSaving", FormatMask(shown, 0));
 
     const double price = LeadingNumber(ctx.costing.text("txtExWorksPriceForeign"));

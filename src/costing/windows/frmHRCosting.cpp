@@ -328,8 +328,16 @@ frmHRCosting::frmHRCosting() {
     connect(optPaybackDesign, &QRadioButton::toggled, this, [this](bool on) {
         if (on) optPaybackDesign_Click();
     });
-    for (QLineEdit* b : {txtAnnualRunHours, txtEnergyCost, txtExchangeRate, txtGrossMargin})
-        connect(b, &QLineEdit::textChanged, this, &frmHRCosting::ClearCostingResults);
+    // A write from code clears the results, except while Calculate runs: then only the user's own
+    // typing counts (the payback empties a refused box itself).
+    for (QLineEdit* b : {txtAnnualRunHours, txtEnergyCost, txtExchangeRate, txtGrossMargin}) {
+        connect(b, &QLineEdit::textChanged, this, [this] {
+            if (!calculating_) ClearCostingResults();
+        });
+        connect(b, &QLineEdit::textEdited, this, [this] {
+            if (calculating_) ClearCostingResults();
+        });
+    }
     // The OEM margin has no change handler: every key typed there clears the results.
     connect(txtOEMMargin, &QLineEdit::textEdited, this, &frmHRCosting::ClearCostingResults);
 
@@ -482,19 +490,19 @@ void frmHRCosting::cmdcost_Click() {
     txtExWorksPriceSterling->setText(QString::fromStdString(fields.ExWorksPriceSterling));
     txtExWorksPriceForeign->setText(QString::fromStdString(fields.ExWorksPriceForeign));
 
-    bool complete = true;
+    // The payback reports a refused entry itself (message, box emptied, focus); the prices, the
+    // eliminator allowance, the weight and the size follow whatever it reported.
     const int inputChanges = inputChanges_;
-    if (main) complete = payback_ui::CalcPayback(*this, *main, this) == payback::PaybackOutcome::Done;
+    if (main) payback_ui::CalcPayback(*this, *main, this);
     // Closed while the payback ran: the costing is abandoned.
     if (unloadPutOff_) return;
-    // An input changed meanwhile: these results are not the new inputs' ones.
+    // The user changed an input meanwhile: these results are not the new inputs' ones.
     if (inputChanges_ != inputChanges) {
         cs.Cost.CostingDone = false;
         ClearCostingResults();
         return;
     }
-    // A refused payback input leaves the costing incomplete: its results stay disabled.
-    cs.Cost.CostingDone = complete;
+    cs.Cost.CostingDone = true;
 
     // 6. The eliminators' pressure drop in the main window.
     if (main) HRMisc::AddEliminatorPressureDrop(cs.Elim, in.Eliminators, *main, dialogs, fmt);
@@ -507,10 +515,8 @@ void frmHRCosting::cmdcost_Click() {
     txtSize->setText(QString::fromStdString(ModSize::CalculateSize(cs.Cost, coil, in.Vertical, in.Eliminators)));
 
     // 11.
-    if (complete) {
-        Command1->setEnabled(true);
-        mnuAddInfo->setEnabled(true);
-    }
+    Command1->setEnabled(true);
+    mnuAddInfo->setEnabled(true);
 }
 
 // ---- rules ---------------------------------------------------------------------------------

@@ -12,8 +12,8 @@ namespace qbk::payback_ui {
 
 // The payback at the end of the costing window's cost build-up (HRCosting::CalcPayback with the
 // program's state, message boxes, number format and bin results window). `costingWindow` gets the
-// hourglass while the bin payback runs (may be null). On InputRefused the costing is not complete:
-// leave CostingDone false and the Print and Additional Information commands disabled.
+// hourglass while the bin payback runs (may be null). On InputRefused the refused box and the
+// payback results are empty; the cost build-up's results stand.
 // The bin payback uses the bins of the location that the costing window's txtSelectedBinCountry
 // names, so the results always belong to the location shown.
 payback::PaybackOutcome CalcPayback(payback::CostingForm& costing, engine::HRForm& mainWindow,

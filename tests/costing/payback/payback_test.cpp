@@ -193,6 +193,20 @@ INSTANTIATE_TEST_SUITE_P(
                       DesignCase{"25", "25", "1634", "37"},    // equal is not cooling
                       DesignCase{"46", "24", "545", "110"}));  // a third shown, 3 x the months
 
+// 54450 kWh x 600.04 = 32672178 a year, of which a third is shown when cooling: 10890726, from the
+// saving itself (10890725 when the stored single is divided again), with every digit.
+TEST_F(PaybackTest, ACooledDesignSavingShowsItsThirdWithEveryDigit) {
+    engine.HR.SupplyOnDB = 0;
+    engine.HR.SupplyOffDB = 15;
+    engine.HR.SupplyMassFlow = 1.21f;
+    engine.HR.SpecificHeat = 1000;
+    main.set("txtDBSupplyOn", "46");
+    main.set("txtDBExtractOn", "24");
+    costing.texts["txtEnergyCost"] = "600.04";
+    ASSERT_EQ(run(), PaybackOutcome::Done);
+    EXPECT_EQ(costing.text("txtAnnualEnergyCostSaving"), "10890726");
+}
+
 TEST_F(PaybackTest, ZeroDesignSavingShowsNoPayback) {
     engine.HR.SupplyOnDB = 20;
     engine.HR.SupplyOffDB = 20;

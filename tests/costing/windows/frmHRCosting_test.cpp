@@ -399,6 +399,43 @@ TEST_F(Calculate, BlygoldAtTenRowsSaysSoOncePerCalculate) {
     EXPECT_EQ(FormInstance<frmAddInfo>::get()->text("txtBlygoldCost"), "0.00");
 }
 
+// A payback entry refused: the payback empties its box and takes the focus there, and the rest of
+// Calculate runs as always: prices, eliminator allowance with its message, weight and size, the
+// costing done. Only the refused box and the payback results are empty. The same whatever the box
+// held before (emptying a box that held text is a write from code, not the user's change).
+TEST_F(Calculate, ARefusedPaybackEntryKeepsTheCosting) {
+    for (const bool bin : {false, true}) {
+        for (const char* box : {"txtExchangeRate", "txtEnergyCost", "txtAnnualRunHours"}) {
+            for (const char* before : {"", "abc"}) {
+                SCOPED_TRACE(std::string(bin ? "bin " : "design ") + box + " \"" + before + "\"");
+                HRMisc::UnloadCostingWindow();
+                main.texts["txtPDHPExtract"] = "100";
+                main.checks.erase(bin ? "mnuSelection" : "mnuRating");
+                main.checks.insert(bin ? "mnuRating" : "mnuSelection");
+                w = Open();
+                w->setChecked(bin ? "optBinPayback" : "optPaybackDesign", true);
+                w->setChecked("chkEliminators", true);
+                w->setText(box, before);
+                dialogs.clear();
+                Press();
+                EXPECT_EQ(w->text(box), "");
+                EXPECT_EQ(w->text("txtExWorksPriceSterling"), "2221");   // with eliminators
+                EXPECT_NE(w->text("txtExWorksPriceForeign"), "");
+                EXPECT_EQ(w->text("txtWeight"), "86");
+                EXPECT_EQ(w->text("txtSize"), "2250x866x400");
+                EXPECT_EQ(main.text("txtPDHPExtract"), "120");
+                ASSERT_EQ(dialogs.shown.size(), 2u);
+                EXPECT_EQ(dialogs.shown[1].title, "Eliminator Pressure Drop Added");
+                for (const char* result : {"txtAnnualEnergySaving", "txtAnnualEnergyCostSaving", "txtPayBackCost"})
+                    EXPECT_EQ(w->text(result), "") << result;
+                EXPECT_TRUE(Costing().Cost.CostingDone);
+                EXPECT_TRUE(w->Command1->isEnabled());
+                EXPECT_TRUE(w->mnuAddInfo->isEnabled());
+            }
+        }
+    }
+}
+
 // The bin payback lets waiting clicks and keys through while it runs: the window closed by one of
 // them stays intact until the command is over, which then stops; an input changed meanwhile leaves
 // no result; a second Calculate is not started.

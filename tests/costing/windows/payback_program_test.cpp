@@ -84,7 +84,7 @@ TEST_F(PaybackProgram, BinPaybackFromTheCostingWindowLeavesTheMainWindowAsItWas)
               std::string::npos);
 }
 
-TEST_F(PaybackProgram, RefusedPaybackInputLeavesTheCostingIncomplete) {
+TEST_F(PaybackProgram, RefusedPaybackInputKeepsTheCosting) {
     frmHR& main = MainWindow();
     main.frmHR_cmdCalculate_Click();
     ASSERT_TRUE(main.costingEnabled()) << dialogs.lastText();
@@ -96,8 +96,11 @@ TEST_F(PaybackProgram, RefusedPaybackInputLeavesTheCostingIncomplete) {
     EXPECT_EQ(dialogs.lastText(),
               "Annual running hours must be between 100 and 8760 hours. Please enter a valid value.");
     EXPECT_EQ(c->txtAnnualRunHours->text(), "");
-    EXPECT_FALSE(c->Command1->isEnabled());
-    EXPECT_FALSE(costing::Costing().Cost.CostingDone);
+    EXPECT_NE(c->txtExWorksPriceSterling->text(), "");
+    EXPECT_NE(c->txtSize->text(), "");
+    EXPECT_EQ(c->txtPayBackCost->text(), "");
+    EXPECT_TRUE(c->Command1->isEnabled());
+    EXPECT_TRUE(costing::Costing().Cost.CostingDone);
 }
 
 }  // namespace
