@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/coil_document_command.h"
 #include "app/display_check.h"
 #include "app/wiring.h"
 #include "common/qt/form_registry.h"
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     // Installation command: writes a costing password's hash and ends; needs no display.
     if (qbk::costing::IsSetCostingPasswordCommand(argc, argv))
         return qbk::costing::RunSetCostingPasswordCommand(argc, argv);
+    // The coil documents of a quote order, written to a file; needs no display either.
+    if (qbk::app::IsCoilDocumentCommand(argc, argv)) return qbk::app::RunCoilDocumentCommand(argc, argv);
 
     const qbk::DisplayCheck display = qbk::CheckDisplay();
     if (!display.ok) {

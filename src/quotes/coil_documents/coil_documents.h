@@ -32,8 +32,9 @@ struct CoilDocumentRun {
 docx::Document CreateQuoteDocument(QuoteHandler& handler, const CoilDocumentRun& run);
 
 // The coil quotation built from bookmark templates (QuotationDocumentTest, TestCont and
-// HeaterBattery).
-docx::Document TEST(QuoteHandler& handler, const CoilDocumentRun& run);
+// HeaterBattery). The name stands in parentheses so that a file that also includes GoogleTest
+// (whose TEST is a macro) can declare and call it: write `(coil_documents::TEST)(handler, run)`.
+docx::Document(TEST)(QuoteHandler& handler, const CoilDocumentRun& run);
 
 // The works contract-review document of coil quote `Key` (template ORRINCRD); `AccountNo` is the
 // quote order's CRM account.

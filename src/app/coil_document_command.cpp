@@ -1,0 +1,170 @@
+#include "app/coil_document_command.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <string_view>
+
+#include "common/dialogs.h"
+#include "common/progress.h"
+#include "platform/docopener/doc_opener.h"
+#include "quotes/coil_documents/coil_common.h"
+#include "quotes/coil_documents/coil_documents.h"
+#include "quotes/data/db_error.h"
+
+namespace qbk::app {
+
+namespace {
+
+constexpr const char* kCommand = "--coil-document";
+constexpr int kRefused = 2;
+
+void Line(const QString& text) {
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+int Usage() {
+    Line(QStringLiteral("Usage: qbkvanta --coil-document table|bookmark|contract-review QUOTEID [--out FILE]"));
+    return kRefused;
+}
+
+// "n / N" lines on standard error, one per item.
+class StderrProgress : public ProgressSink {
+public:
+    void begin(const std::string&, int maximum) override {
+        maximum_ = maximum;
+        value_ = 0;
+    }
+    void setRange(int, int maximum, int value) override {
+        maximum_ = maximum;
+        value_ = value;
+    }
+    void advance() override {
+        ++value_;
+        std::fprintf(stderr, "%d / %d\n", value_, maximum_);
+        std::fflush(stderr);
+    }
+    void end() override {}
+
+private:
+    int maximum_ = 0, value_ = 0;
+};
+
+// What the document opener would show in a box is one line on standard error here.
+class StderrDialogs : public Dialogs {
+public:
+    void message(const std::string& text, const std::string&, MsgIcon) override {
+        Line(QString::fromStdString(text).simplified());
+    }
+    bool confirm(const std::string& text, const std::string&, MsgIcon) override {
+        Line(QString::fromStdString(text).simplified());
+        return false;
+    }
+};
+
+// The desktop's own opener program, started with the file as its one argument.
+class XdgOpen : public DesktopServices {
+public:
+    bool openUrl(const QUrl& url) override {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+        return !program.isEmpty() && QProcess::startDetached(program, {url.toLocalFile()});
+    }
+};
+
+// A whole number in the 32-bit range, written with digits only (and a leading minus).
+bool ParseQuoteId(const QString& text, int32_t& id) {
+    static const QRegularExpression digits(QStringLiteral("^-?[0-9]{1,10}$"));
+    if (!digits.match(text).hasMatch()) return false;
+    bool ok = false;
+    const qlonglong v = text.toLongLong(&ok);
+    if (!ok || v < INT32_MIN || v > INT32_MAX) return false;
+    id = static_cast<int32_t>(v);
+    return true;
+}
+
+}  // namespace
+
+bool IsCoilDocumentCommand(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == kCommand) return true;
+    return false;
+}
+
+int RunCoilDocumentCommand(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    return CoilDocumentCommand(QCoreApplication::arguments());
+}
+
+int CoilDocumentCommand(const QStringList& args) {
+    const qsizetype at = args.indexOf(QLatin1String(kCommand));
+    if (at < 0) return Usage();
+    QStringList rest = args.mid(at + 1);
+    QString out;
+    bool haveOut = false;
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        if (rest[i] != QLatin1String("--out")) continue;
+        if (haveOut || i + 1 >= rest.size() || rest[i + 1].isEmpty()) return Usage();
+        out = rest[i + 1];
+        haveOut = true;
+        rest.remove(i, 2);
+        break;
+    }
+    if (rest.size() != 2 || at != 1) return Usage();
+    const QString kind = rest[0];
+    if (kind != QLatin1String("table") && kind != QLatin1String("bookmark") && kind != QLatin1String("contract-review"))
+        return Usage();
+    int32_t quoteId = 0;
+    if (!ParseQuoteId(rest[1], quoteId)) {
+        Line(QStringLiteral("QUOTEID must be a whole number (the quote order's key): \"%1\" is not.").arg(rest[1]));
+        return kRefused;
+    }
+
+    StderrProgress progress;
+    coil_documents::CoilDocumentRun run;
+    run.templateDir = QCoreApplication::applicationDirPath().toStdString();
+    run.progress = &progress;
+    try {
+        QuoteHandler handler;
+        const QString account = coil_documents::LoadCoilQuote(handler, quoteId);
+        docx::Document document = [&] {
+            if (kind == QLatin1String("table")) return coil_documents::CreateQuoteDocument(handler, run);
+            if (kind == QLatin1String("bookmark")) return (coil_documents::TEST)(handler, run);
+            return coil_documents::CreateCRD(handler, handler.UniqueKey, account, run);
+        }();
+        if (haveOut) {
+            try {
+                document.SaveAs(QFile::encodeName(out).toStdString());
+            } catch (const std::exception& e) {
+                Line(QStringLiteral("The document could not be written to %1: %2").arg(out, QString::fromUtf8(e.what())));
+                return kRefused;
+            }
+            std::printf("%s\n", QFile::encodeName(out).constData());
+            return 0;
+        }
+        XdgOpen desktop;
+        StderrDialogs dialogs;
+        DesktopDocumentOpener opener(desktop, dialogs, DocumentsFolder());
+        const QString name = (kind == QLatin1String("contract-review") ? QStringLiteral("Contract Review ")
+                                                                       : QStringLiteral("Coil Quotation ")) +
+                             coil_documents::QuoteReference(handler);
+        const QString path = opener.saveAndOpen(document, name);
+        if (path.isEmpty()) return kRefused;
+        std::printf("%s\n", QFile::encodeName(path).constData());
+        return 0;
+    } catch (const coil_documents::CoilDocumentRefused& e) {
+        Line(QString::fromUtf8(e.what()));
+    } catch (const DbError& e) {
+        Line(QStringLiteral("Database: ") + e.text());
+    } catch (const docx::DocxError& e) {
+        Line(QStringLiteral("The document could not be made: ") + QString::fromUtf8(e.what()));
+    }
+    return kRefused;
+}
+
+}  // namespace qbk::app

@@ -1,0 +1,91 @@
+// What the three coil documents share: the caller's part (the quote order and its existing coil
+// quotation loaded, the carriage worked out), the item rows of a coil quotation read by column
+// name, and the way a stored value becomes the text of a document: the column's text in its
+// general form, trimmed where the document says so, option flags as "Yes" or "N/A".
+#pragma once
+
+#include <QDate>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "docx/document.h"
+#include "quotes/coil_documents/coil_documents.h"
+#include "quotes/data/QuoteHandler.h"
+
+namespace qbk::coil_documents {
+
+// ---- Values as the documents write them ----
+
+// The value's text in its general form: a NULL is the empty text; a number is written with the
+// digits it has (no mask, no grouping, no rounding to fixed decimals, "." as decimal point; up to
+// 15 significant digits); a text is written as stored; a flag as "True" or "False".
+QString ValueText(const QVariant& value);
+// The same with blanks removed at both ends (a numeric column's own text form, trimmed).
+QString TrimmedText(const QVariant& value);
+// Whether an option flag is set: only a true value (a non-zero number, true) is; NULL is not.
+bool FlagSet(const QVariant& value);
+// "Yes" for a set flag, "N/A" otherwise (false or NULL).
+QString FlagText(const QVariant& value);
+// A date as text in the system's short date form; an invalid date is the empty text.
+QString DateText(const QDate& date);
+
+// "0007/03": the coil quote's reference from the handler's quote number and enquiry date.
+QString QuoteReference(const QuoteHandler& handler);
+
+// ---- Rows read by column name ----
+
+// One row of a coil document's query. Columns are found by name without regard to letter case
+// (server drivers fold names); a column the row does not have is a DbError naming it.
+class CoilRecord {
+public:
+    CoilRecord() = default;
+    explicit CoilRecord(QSqlRecord record) : record_(std::move(record)) {}
+    QVariant value(const char* column) const;
+    bool has(const char* column) const;
+    QString text(const char* column) const { return ValueText(value(column)); }
+    QString trimmed(const char* column) const { return TrimmedText(value(column)); }
+    bool flag(const char* column) const { return FlagSet(value(column)); }
+    QString flagText(const char* column) const { return FlagText(value(column)); }
+
+private:
+    QSqlRecord record_;
+};
+
+// The listed items of coil quotation `key`: every column of its `Item` rows joined with their
+// `CustomerQuote` row (equal UniqueKey and QuoteID), then the quotation's Notes, Delivery,
+// DeliveryAddress and CarriageType; items whose ItemDeleted is 1 or NULL are left out; in
+// ascending ItemNo. Keeps the statement in `handler.SqlText` and the connection text in
+// `handler.ConnectionString`. Throws DbError.
+std::vector<CoilRecord> ReadQuoteItems(QuoteHandler& handler, int32_t key);
+
+// The coil type that marks an electric heater battery.
+inline constexpr const char* kHeaterBattery = "Heater Battery";
+
+// ---- The caller's part ----
+
+// Loads quote order `quoteId` into the handler as the coil documents expect: the quote order and
+// its main customer, its existing coil quotation with the items (never created here), and the
+// carriage worked out by CalCarriage with the quotation's own carriage type (and its stored
+// carriage as the manual amount). Refuses, with one line, a quote order that is not there and one
+// without a coil quotation. Gives the quote order's CRM account (its main customer, trimmed).
+// Throws CoilDocumentRefused or DbError.
+QString LoadCoilQuote(QuoteHandler& handler, int32_t quoteId);
+
+// The refusal of a run that would end without a document because the quote lists no item.
+[[noreturn]] void RefuseEmptyQuote(const QuoteHandler& handler);
+
+// A document from one of the program's templates (`name` without extension, e.g.
+// "QuotationDocument"); a template that is missing or damaged is refused with one line naming it.
+docx::Document OpenTemplate(const CoilDocumentRun& run, const char* name);
+
+// Refusal texts, for the callers and their tests.
+QString NoQuoteOrderText(int32_t quoteId);
+QString NoCoilQuoteText(int32_t quoteId);
+QString EmptyQuoteText(const QuoteHandler& handler);
+QString TemplateText(const char* name, const QString& reason);
+
+}  // namespace qbk::coil_documents

@@ -1,0 +1,109 @@
+// What the coil documents share: value texts, flags, the caller's part and its refusals.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+#include "coil_fixture.h"
+#include "quotes/coil_documents/coil_common.h"
+
+namespace qbk::test {
+namespace {
+
+using namespace qbk::coil_documents;
+
+TEST(CoilValueText, TheStoredValueInItsGeneralForm) {
+    struct Case {
+        QVariant value;
+        const char* text;
+    } cases[] = {
+        {QVariant(), ""},
+        {QVariant(QMetaType::fromType<double>()), ""},
+        {QVariant(QMetaType::fromType<QString>()), ""},
+        {12.3456, "12.3456"},
+        {45.0, "45"},
+        {0.1 + 0.2, "0.3"},
+        {-3.5, "-3.5"},
+        {1250.5, "1250.5"},
+        {1234567.25, "1234567.25"},
+        {qlonglong(13), "13"},
+        {26, "26"},
+        {QStringLiteral(" Steam "), " Steam "},
+        {true, "True"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ValueText(c.value), QString::fromUtf8(c.text)) << c.value.toString().toStdString();
+    EXPECT_EQ(TrimmedText(QStringLiteral("  Al vinyl  ")), QStringLiteral("Al vinyl"));
+    EXPECT_EQ(TrimmedText(QVariant()), QString());
+    EXPECT_EQ(TrimmedText(7), QStringLiteral("7"));
+}
+
+TEST(CoilFlag, YesOnlyForATrueValue) {
+    struct Case {
+        QVariant value;
+        const char* text;
+    } cases[] = {
+        {QVariant(), "N/A"}, {0, "N/A"},  {1, "Yes"},  {-1, "Yes"}, {true, "Yes"},
+        {false, "N/A"},      {0.0, "N/A"}, {QStringLiteral("1"), "Yes"}, {QStringLiteral("0"), "N/A"},
+        {QVariant(QMetaType::fromType<int>()), "N/A"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FlagText(c.value), QString::fromUtf8(c.text)) << c.value.toString().toStdString();
+}
+
+class CoilCommonTest : public CoilDocumentTest {};
+
+TEST_P(CoilCommonTest, LoadingFindsTheCoilQuotationAndWorksOutItsCarriage) {
+    Sql(Catalog::coildata, QStringLiteral("UPDATE {coildata.CustomerQuote} SET CarriageType = '5 %' WHERE UniqueKey = ?"), {key()});
+    AddItem(key(), 1, {{"ExWorksPrice", 300.0}, {"Qty", 2}});
+    AddItem(key(), 2, {{"ExWorksPrice", 250.0}, {"Qty", 1}});
+    QuoteHandler h;
+    EXPECT_EQ(LoadCoilQuote(h, kQuoteId), QStringLiteral("AC1"));
+    EXPECT_EQ(h.GetUniqueKey(), key());
+    EXPECT_EQ(h.GetQuoteNumber(), kQuoteNumber);
+    EXPECT_EQ(h.GetCompany(), QStringLiteral("Coil Buyers Ltd"));
+    EXPECT_EQ(h.GetTotalQuoteValue(), 850);   // price x quantity
+    EXPECT_EQ(h.GetNewCarriage(), 42);        // 5 % of 850
+    EXPECT_EQ(QuoteReference(h), QStringLiteral("0007/03"));
+    EXPECT_EQ(ReadQuoteItems(h, key()).size(), 2u);
+}
+
+TEST_P(CoilCommonTest, AQuoteOrderThatIsNotThereOrHasNoCoilQuotationIsRefusedAndNothingIsMade) {
+    AddOrder(56, 8, QDate(2003, 4, 1), QStringLiteral("AC1"));
+    struct Case {
+        int32_t quoteId;
+        QString text;
+    } cases[] = {{404, NoQuoteOrderText(404)}, {56, NoCoilQuoteText(56)}};
+    for (const auto& c : cases) {
+        QuoteHandler h;
+        try {
+            LoadCoilQuote(h, c.quoteId);
+            ADD_FAILURE() << "quote order " << c.quoteId << " was not refused";
+        } catch (const CoilDocumentRefused& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), c.text);
+        }
+    }
+    EXPECT_EQ(SqlValue(Catalog::coildata, QStringLiteral("SELECT COUNT(*) FROM {coildata.CustomerQuote}")).toInt(), 1);
+}
+
+TEST_P(CoilCommonTest, ItemRowsAreTheListedItemsInItemOrderWithTheirQuotation) {
+    AddItem(key(), 3, {{"Mark", QStringLiteral("third")}});
+    AddItem(key(), 1, {{"Mark", QStringLiteral("first")}});
+    AddItem(key(), 2, {{"ItemDeleted", 1}});
+    AddItem(key(), 4, {{"ItemDeleted", Null()}});
+    const int32_t other = AddCoilQuote(57, 9);
+    AddItem(other, 1, {}, 57);
+    QuoteHandler h = Loaded();
+    const auto rows = ReadQuoteItems(h, key());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].text("Mark"), QStringLiteral("first"));
+    EXPECT_EQ(rows[1].text("mark"), QStringLiteral("third"));
+    EXPECT_EQ(rows[0].text("ItemNo"), QStringLiteral("1"));
+    EXPECT_EQ(rows[0].trimmed("Notes"), QStringLiteral("Prices held for 30 days."));
+    EXPECT_EQ(rows[0].text("Delivery"), QStringLiteral("6"));
+    EXPECT_THROW(rows[0].value("NoSuchColumn"), DbError);
+    EXPECT_TRUE(h.SqlText.contains(QStringLiteral("?")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, CoilCommonTest, ::testing::Values(Backend::SQLite, Backend::QPSQL, Backend::QODBC),
+                         BackendName);
+
+}  // namespace
+}  // namespace qbk::test
