@@ -87,5 +87,7 @@ QString NoQuoteOrderText(int32_t quoteId);
 QString NoCoilQuoteText(int32_t quoteId);
 QString EmptyQuoteText(const QuoteHandler& handler);
 QString TemplateText(const char* name, const QString& reason);
+// The table form's refusal of a quotation holding electric heater batteries.
+QString HeaterBatteryText();
 
 }  // namespace qbk::coil_documents

@@ -1,9 +1,324 @@
+// The coil quotation built from Word tables: a first page from QuotationDocument with the quote's
+// header and items 1 and 2, then one page from quoteCont for every further pair of items. Each
+// item gets two heading lines and five tables (air side, fluid side, physical coil data, costing
+// information, and a footer with the coil code, quantity and price).
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "quotes/coil_documents/coil_common.h"
 #include "quotes/coil_documents/coil_documents.h"
 
 namespace qbk::coil_documents {
 
-docx::Document CreateQuoteDocument(QuoteHandler&, const CoilDocumentRun&) {
-    throw CoilDocumentRefused("This document is not available in this version.");
+namespace {
+
+constexpr const char* kFirstPage = "QuotationDocument";
+constexpr const char* kContinuation = "quoteCont";
+
+// The six columns of every item table, in percent of the table's width (they add up to 99.7).
+constexpr double kColumnWidths[6] = {20, 17.4, 20.6, 11.1, 22.2, 8.4};
+
+struct TableKind {
+    const char* stem;
+    int rows;
+    double rowHeight;
+};
+constexpr TableKind kAirSide{"AirSideData", 5, 12};
+constexpr TableKind kFluidSide{"FluidSideData", 3, 11};
+constexpr TableKind kPhysical{"PhysicalCoilData", 6, 11};
+constexpr TableKind kCosting{"CostingInformation", 8, 11};
+constexpr TableKind kFooter{"Main", 1, 11};
+constexpr const TableKind* kTableKinds[] = {&kAirSide, &kFluidSide, &kPhysical, &kCosting, &kFooter};
+
+std::string Utf8(const QString& s) { return s.toStdString(); }
+
+// The five tables of one item, created at the bookmarks of its slot ("1" or "2").
+struct ItemTables {
+    std::vector<docx::Table> tables;   // in the order of kTableKinds
+    docx::Table& air() { return tables[0]; }
+    docx::Table& fluid() { return tables[1]; }
+    docx::Table& physical() { return tables[2]; }
+    docx::Table& costing() { return tables[3]; }
+    docx::Table& footer() { return tables[4]; }
+};
+
+ItemTables CreateTables(docx::Document& doc, const char* slot) {
+    ItemTables t;
+    for (const TableKind* k : kTableKinds) {
+        const std::string name = std::string(k->stem) + slot;
+        t.tables.push_back(doc.Tables().Add(doc.Bookmarks()(name).Range(), k->rows, 6));
+    }
+    return t;
+}
+
+void LayOut(ItemTables& t) {
+    for (size_t i = 0; i < t.tables.size(); ++i) {
+        docx::Table& table = t.tables[i];
+        for (int r = 1; r <= kTableKinds[i]->rows; ++r) {
+            docx::Row row = table.Row(r);
+            row.SetVerticalAlignment(docx::CellVerticalAlignment::Center);
+            row.SetAlignment(docx::RowAlignment::Left);
+            docx::Range text = row.Range();
+            text.SetFontSize(7);
+            row.SetHeight(kTableKinds[i]->rowHeight);
+            text.SetFontColor(0x000000);
+        }
+    }
+    for (docx::Table& table : t.tables) {
+        table.SetPreferredWidthType(docx::WidthType::Percent);
+        table.SetPreferredWidth(100);
+        for (int c = 1; c <= 6; ++c) {
+            docx::Column column = table.Column(c);
+            column.SetPreferredWidthType(docx::WidthType::Percent);
+            column.SetPreferredWidth(kColumnWidths[c - 1]);
+        }
+    }
+}
+
+void Put(docx::Table& t, int row, int column, const QString& text) { t.Cell(row, column).Range().SetText(Utf8(text)); }
+
+void Title(docx::Table& t, const char* title) {
+    docx::Range r = t.Cell(1, 1).Range();
+    r.SetBold(true);
+    r.SetText(title);
+}
+
+// One row of labels and values: columns 1, 3, 5 the labels, 2, 4, 6 their values.
+void PutRow(docx::Table& t, int row, const QString (&cells)[6]) {
+    for (int c = 0; c < 6; ++c)
+        if (!cells[c].isNull()) Put(t, row, c + 1, cells[c]);
+}
+
+QString L(const char* text) { return QString::fromUtf8(text); }
+
+// "Opening (" + the trimmed text column + ")" : a composed label.
+QString Composed(const char* opening, const CoilRecord& item, const char* column, const char* closing) {
+    return L(opening) + item.trimmed(column) + L(closing);
+}
+
+void FillAirSide(docx::Table& t, const CoilRecord& item) {
+    Title(t, "AIR SIDE DATA");
+    const QVariant heating = item.value("OptHeating");
+    const bool cooling = heating.isValid() && !heating.isNull() && !FlagSet(heating);
+    if (cooling) {
+        const QString wbOrRh = item.flag("OptInputWB") ? L("Air On WB Temp (°C)") : L("Air On RH (%)");
+        PutRow(t, 2, {L("Air On DB Temp (°C)"), item.text("AirOnDB"), L("Coil Duty (KW)"), item.text("Duty"),
+                      L("Face Velocity (m/s)"), item.text("FaceVelocity")});
+        PutRow(t, 3, {wbOrRh, item.text("AirOnWBorRH"), L("Standard Air"), item.trimmed("StandardAir"),
+                      L("Air Pressure Drop (Pa)"), item.text("AirPressureDrop")});
+        PutRow(t, 4, {L("Air Off DB Temp (°C)"), item.text("AirOffDB"), L("Air Density (kg/m³)"), item.text("AirDensity"),
+                      L("Sensible Heat Ratio (%)"), item.text("SHR")});
+        PutRow(t, 5, {L("Air Off WB Temp (°C)"), item.text("AirOffWB"), L("Air Volume (m³/s)"), item.text("AirVolume"),
+                      QString(), QString()});
+    } else {
+        PutRow(t, 2, {L("Air On DB Temp (°C)"), item.text("AirOnDB"), L("Coil Duty (KW)"), item.text("Duty"),
+                      L("Face Velocity (m/s)"), item.text("FaceVelocity")});
+        PutRow(t, 3, {L("Air Off DB Temp (°C)"), item.text("AirOffDB"), L("Standard Air"), item.trimmed("StandardAir"),
+                      L("Air Pressure Drop (Pa)"), item.text("AirPressureDrop")});
+        PutRow(t, 4, {L("Air Volume (m³/s)"), item.text("AirVolume"), L("Air Density (kg/m³)"), item.text("AirDensity"),
+                      QString(), QString()});
+    }
+}
+
+void FillFluidSide(docx::Table& t, const CoilRecord& item) {
+    Title(t, "FLUID SIDE DATA");
+    const QString type = item.trimmed("CoilType");
+    if (type == QLatin1String("Water")) {
+        PutRow(t, 2, {L("Fluid On Temp (°C)"), item.text("FluidOn"), L("Fluid Flow Rate (Kg/s)"), item.text("FlowRate"),
+                      L("Maximum Fluid PD (kPa)"), item.text("MaxPD")});
+        PutRow(t, 3, {L("Fluid Off Temp (°C)"), item.text("FluidOff"), Composed("Glycol (", item, "GlycolType", "%)"),
+                      item.text("Glycol"), L("Actual Fluid PD (kPa)"), item.text("ActualFluidPD")});
+    } else if (type == QLatin1String("Steam")) {
+        PutRow(t, 2, {L("Pressure (gauge) (bar)"), item.text("FluidOn"), L("Temperature (°C)"), item.text("FluidOff"),
+                      L("Fluid Flow Rate (Kg/s)"), item.text("FlowRate")});
+    } else {
+        PutRow(t, 2, {L("Refrig. Temp (°C)"), item.text("FluidOff"), L("Fluid Flow Rate (Kg/s)"), item.text("FlowRate"),
+                      L("Refrig. PD (kPa)"), item.text("ActualFluidPD")});
+    }
+}
+
+QString FinMaterialText(const CoilRecord& item) {
+    const QString fin = item.trimmed("FinMaterial");
+    if (fin == QLatin1String("Aluminium vinyl coated 0.15 rippled")) return L("Al vinyl coated 0.15 rippled");
+    if (fin == QLatin1String("Aluminium vinyl coated 0.15 louvre")) return L("Al vinyl coated 0.15 lourve");
+    return fin;
+}
+
+void FillPhysical(docx::Table& t, const CoilRecord& item) {
+    Title(t, "PHYSICAL COIL DATA");
+    // Here the coil type is the stored text itself: "Steam " is not a steam coil in this table.
+    const QVariant stored = item.value("CoilType");
+    const bool steam = !stored.isNull() && stored.toString() == QLatin1String("Steam");
+    const QVariant heating = item.value("OptHeating");
+    const bool cooling = heating.isValid() && !heating.isNull() && !FlagSet(heating);
+    PutRow(t, 2, {L("Coil Type"), item.trimmed("CoilType"), L("Tubes High"), item.text("TubesHigh"),
+                  L("Number Sets of Connection"), item.text("NoSetConnections")});
+    PutRow(t, 3, {L("Fin Material/Type"), FinMaterialText(item), L("Number Of Rows"), item.text("NoRows"),
+                  Composed("Inlet Conn Size (", item, "InletConnectionType", ")"), item.trimmed("InletConnectionSize")});
+    PutRow(t, 4, {L("Tube Diameter"), item.trimmed("TubeDiameter"), Composed("Fin Density (", item, "FinDensityType", ")"),
+                  item.text("FinDensity"), Composed("Outlet Conn Size (", item, "OutletConnectionType", ")"),
+                  item.trimmed("OutletConnectionSize")});
+    PutRow(t, 5, {steam ? L("Finned Width (mm)") : L("Finned Height (mm)"), item.trimmed("FinnedHeight"),
+                  steam ? L("Coil Arrangement") : Composed("Circuit Type (", item, "CircuitType", ")"),
+                  steam ? item.trimmed("CoilArrangement") : item.trimmed("Circuit"), L("Moisture Carryover"),
+                  cooling ? item.trimmed("MoistureCarryover") : L("N/A")});
+    PutRow(t, 6, {L("Finned Length (mm)"), item.trimmed("FinnedLength"), L("Number of Sections"), item.text("NoSections"),
+                  L("Surface Margin"), item.text("SurfaceMargin")});
+}
+
+void FillCosting(docx::Table& t, const CoilRecord& item) {
+    Title(t, "COSTING INFORMATION");
+    const QString type = item.trimmed("CoilType");
+    const bool waterOrSteam = type == QLatin1String("Water") || type == QLatin1String("Steam");
+    // The flange label belongs to this item alone: without a welded flag it carries no suffix.
+    QString flanges = L("Connection Flanges ");
+    if (item.flag("OptConnectionFlanges")) {
+        const QVariant welded = item.value("OptWelded");
+        if (!welded.isNull()) flanges += FlagSet(welded) ? L("(Welded)") : L("(Screwed)");
+    }
+    PutRow(t, 2, {L("Casing Style"), item.trimmed("CasingStyle"), L("Stiffeners"), item.flagText("OptStiffeners"),
+                  L("Blygold Coated"), item.flagText("OptBlygoldCoated")});
+    PutRow(t, 3, {L("Casing Material"), item.trimmed("CasingMaterial"), L("Nutserts"), item.flagText("OptNutserts"),
+                  L("Hot Gas Injector"), item.flagText("OptHotGasInjector")});
+    PutRow(t, 4, {L("Drainpan Type"), item.trimmed("Drainpan"), L("GAM"), item.flagText("OptGAM"), L("QORV"),
+                  item.flagText("OptQORV")});
+    PutRow(t, 5, {L("Drainpan Material"), item.trimmed("DrainpanMaterial"), L("Thick Walled Tube"),
+                  item.flagText("OptThickWalledTube"), L("Pre Tinned Copper Fins"), item.flagText("OptPreTinnedCopper")});
+    PutRow(t, 6, {L("Casing Depth"), item.trimmed("CasingDepth"), waterOrSteam ? L("Vent & Drain") : L("Tube Type"),
+                  waterOrSteam ? item.flagText("OptVentAndDrain") : item.trimmed("CoilArrangement"), flanges,
+                  item.flagText("OptConnectionFlanges")});
+    PutRow(t, 7, {L("Total Weight (Kg)"), item.trimmed("TotalWeight"), L("Test Points"), item.flagText("OptTestPoints"),
+                  L("Eliminators"), item.flagText("OptEliminators")});
+    PutRow(t, 8, {L("Internal Volume (litres)"), item.trimmed("InternalVolume"), QString(), QString(), QString(), QString()});
+}
+
+void FillFooter(docx::Table& t, const CoilRecord& item) {
+    for (int c = 1; c <= 6; ++c) t.Cell(1, c).Range().SetBold(true);
+    PutRow(t, 1, {L("Coil Code :"), item.trimmed("CoilCode"), L("Quantity :"), item.text("Qty"), L("Price Each (£) :"),
+                  item.trimmed("ExWorksPrice")});
+}
+
+void Headings(docx::Document& doc, const char* numberMark, const char* markMark, const CoilRecord& item) {
+    doc.Bookmarks()(numberMark).Range().SetText(Utf8(L("Item : ") + item.text("ItemNo")));
+    doc.Bookmarks()(markMark).Range().SetText(Utf8(L("Mark : ") + item.text("Mark")));
+}
+
+void SetText(docx::Document& doc, const char* bookmark, const QString& text) {
+    doc.Bookmarks()(bookmark).Range().SetText(Utf8(text));
+}
+
+// Ends the progress however the run ends.
+struct ProgressScope {
+    ProgressSink* sink;
+    ~ProgressScope() {
+        if (sink) sink->end();
+    }
+};
+
+}  // namespace
+
+QString HeaterBatteryText() {
+    return QStringLiteral("This coil quotation holds electric heater batteries, which the table form cannot show: "
+                          "make it with the bookmark form (--coil-document bookmark), which has their page.");
+}
+
+docx::Document CreateQuoteDocument(QuoteHandler& handler, const CoilDocumentRun& run) {
+    const std::vector<CoilRecord> rows = ReadQuoteItems(handler, handler.UniqueKey);
+    if (rows.empty()) RefuseEmptyQuote(handler);
+    for (const CoilRecord& row : rows) {
+        const QVariant type = row.value("CoilType");
+        if (!type.isNull() && type.toString() == QLatin1String(kHeaterBattery))
+            throw CoilDocumentRefused(HeaterBatteryText().toStdString());
+    }
+    if (rows.size() > static_cast<size_t>(std::numeric_limits<int16_t>::max()))
+        throw CoilDocumentRefused("The coil quotation lists more items than one document can hold.");
+    const int64_t price = int64_t(handler.TotalQuoteValue) + handler.NewCarriage;
+    if (price > std::numeric_limits<int32_t>::max() || price < std::numeric_limits<int32_t>::min())
+        throw CoilDocumentRefused("The coil quotation's total price is too large to be written.");
+
+    const int count = static_cast<int>(rows.size());
+    const QString reference = QuoteReference(handler);
+    ProgressScope progressScope{run.progress};
+    if (run.progress) run.progress->begin("", count);
+
+    const char* current = kFirstPage;   // the template whose page is being filled
+    try {
+        docx::Document quote = OpenTemplate(run, kFirstPage);
+        const CoilRecord& first = rows.front();
+
+        // The first page's header.
+        for (const char* name : {"ItemNumber", "Mark"}) {
+            docx::Range r = quote.Bookmarks()(name).Range();
+            r.SetFontSize(8.5);
+            r.SetBold(true);
+        }
+        SetText(quote, "QuotationRef", L("Quotation Reference : ") + reference);
+        Headings(quote, "ItemNumber", "Mark", first);
+        SetText(quote, "CompanyName", handler.Company);
+        SetText(quote, "ContactName", handler.Contact);
+        SetText(quote, "ItemQty", QString::number(count));
+        SetText(quote, "Telephone", handler.Telephone);
+        SetText(quote, "Fax", handler.Fax);
+        SetText(quote, "Date", DateText(QDate::currentDate()));
+        SetText(quote, "ProjectRef", handler.ProjectRef);
+        SetText(quote, "QuoteNumber", reference);
+        QString lines[6];
+        int next = 0;
+        for (const QString* part : {&handler.Address1, &handler.Address2, &handler.Address3, &handler.City, &handler.County,
+                                    &handler.PostCode})
+            if (!part->isEmpty()) lines[next++] = *part;
+        for (int n = 0; n < 6; ++n) SetText(quote, ("Addressline" + std::to_string(n + 1)).c_str(), lines[n]);
+        SetText(quote, "EnquiryDate", DateText(handler.EnquiryDate));
+        SetText(quote, "Notes", first.trimmed("Notes"));
+        SetText(quote, "DeliveryWeek", first.text("Delivery"));
+        SetText(quote, "ExWorksPrice", QString::number(price));
+        SetText(quote, "Carriage", QString::number(handler.NewCarriage));
+
+        ItemTables tables = CreateTables(quote, "1");
+        std::optional<docx::Document> page;   // the continuation page being filled
+        bool pageOpen = false;                // a page holding one item that is not appended yet
+        auto append = [&] {
+            quote.AppendDocument(*page);
+            page.reset();
+            current = kFirstPage;
+        };
+        for (int counter = 1; counter <= count; ++counter) {
+            const CoilRecord& item = rows[static_cast<size_t>(counter - 1)];
+            if (counter == 2) {
+                Headings(quote, "ItemNumber2", "Mark2", item);
+                tables = CreateTables(quote, "2");
+            } else if (counter > 2 && counter % 2 == 1) {
+                current = kContinuation;
+                page.emplace(OpenTemplate(run, kContinuation));
+                SetText(*page, "QuotationRef", L("Quotation Reference : ") + reference);
+                Headings(*page, "ItemNo1", "Mark1", item);
+                tables = CreateTables(*page, "1");
+                pageOpen = true;
+            } else if (counter > 2) {
+                Headings(*page, "ItemNo2", "Mark2", item);
+                tables = CreateTables(*page, "2");
+                pageOpen = false;
+            }
+            LayOut(tables);
+            FillAirSide(tables.air(), item);
+            FillFluidSide(tables.fluid(), item);
+            FillPhysical(tables.physical(), item);
+            FillCosting(tables.costing(), item);
+            FillFooter(tables.footer(), item);
+            tables.tables.clear();
+            if (counter > 2 && counter % 2 == 0) append();
+            if (run.progress) run.progress->advance();
+        }
+        if (pageOpen) append();
+        return quote;
+    } catch (const docx::DocxError& e) {
+        throw CoilDocumentRefused(TemplateText(current, QString::fromUtf8(e.what())).toStdString());
+    }
 }
 
 }  // namespace qbk::coil_documents
