@@ -1,0 +1,155 @@
+// The --coil-document command of the built program, without a display, on a seeded SQLite
+// database: the document it writes, and one line with exit 2 for every refusal.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <filesystem>
+
+#include "coil_fixture.h"
+#include "docx/reader.h"
+#include "quotes/coil_documents/coil_common.h"
+
+namespace qbk::test {
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    QString out, err;
+};
+
+class CoilDocumentCommandTest : public CoilDocumentTest {
+protected:
+    void SetUp() override {
+        CoilDocumentTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_TRUE(home_.isValid());
+        ini_ = home_.filePath(QStringLiteral("QBKVANTA.ini"));
+        QSettings s(ini_, QSettings::IniFormat);
+        s.setValue(QStringLiteral("Database/Driver"), QStringLiteral("SQLite"));
+        s.setValue(QStringLiteral("Database/DataFolder"), db_->settings().sqliteFolder());
+        s.sync();
+        // A stand-in for the desktop's opener: the command hands it the saved file.
+        QDir(home_.path()).mkpath(QStringLiteral("bin"));
+        QFile opener(home_.filePath(QStringLiteral("bin/xdg-open")));
+        ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+        opener.write("#!/bin/sh\nexit 0\n");
+        opener.close();
+        opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    Result Command(const QStringList& args, const QString& program = QStringLiteral(QBK_PROGRAM)) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+            env.remove(QString::fromLatin1(v));
+        env.insert(QStringLiteral("QBKVANTA_INSTALL_SETTINGS"), ini_);
+        env.insert(QStringLiteral("HOME"), home_.path());
+        env.insert(QStringLiteral("PATH"), home_.filePath(QStringLiteral("bin")) + QStringLiteral(":/usr/bin:/bin"));
+        p.setProcessEnvironment(env);
+        p.start(program, QStringList{QStringLiteral("--coil-document")} + args);
+        EXPECT_TRUE(p.waitForFinished(120000)) << "the command did not end";
+        Result r;
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+        r.err = QString::fromLocal8Bit(p.readAllStandardError());
+        return r;
+    }
+
+    QString Out(const char* name) const { return home_.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir home_;
+    QString ini_;
+};
+
+TEST_P(CoilDocumentCommandTest, WritesTheTableQuotationToTheFileWithProgress) {
+    AddItems(key(), 3);
+    const Result r = Command({QStringLiteral("table"), QStringLiteral("55"), QStringLiteral("--out"), Out("coil.docx")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err, QStringLiteral("1 / 3\n2 / 3\n3 / 3\n"));
+    EXPECT_EQ(r.out.trimmed(), Out("coil.docx"));
+    const docx::ReadDocument d = docx::ReadDocx(Out("coil.docx").toStdString());
+    EXPECT_EQ(d.tables.size(), 1u + 3u * 5u);
+    EXPECT_EQ(d.mainContentType, "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
+    ASSERT_NE(d.bookmark("QuotationRef"), nullptr);
+    EXPECT_EQ(d.bookmark("QuotationRef")->text, "Quotation Reference : 0007/03");
+}
+
+TEST_P(CoilDocumentCommandTest, WithoutAFileTheDocumentGoesToTheDocumentsFolder) {
+    AddItems(key(), 1);
+    const Result r = Command({QStringLiteral("table"), QStringLiteral("55")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString saved = r.out.trimmed();
+    EXPECT_TRUE(saved.endsWith(QStringLiteral("Coil Quotation 0007-03.docx"))) << saved.toStdString();
+    EXPECT_TRUE(QFile::exists(saved)) << saved.toStdString();
+    EXPECT_TRUE(saved.startsWith(home_.path())) << saved.toStdString();
+}
+
+TEST_P(CoilDocumentCommandTest, EveryRefusalIsOneLineAndExitTwoAndWritesNothing) {
+    AddItems(key(), 3);
+    AddOrder(56, 8, QDate(2003, 4, 1), QStringLiteral("AC1"));   // no coil quotation
+    AddOrder(57, 9, QDate(2003, 4, 2), QStringLiteral("AC1"));
+    AddCoilQuote(57, 9);                                         // a coil quotation without items
+    // A copy of the program in a folder of its own, without templates, then with a damaged one.
+    const QString bare = home_.filePath(QStringLiteral("bare/qbkvanta"));
+    QDir(home_.path()).mkpath(QStringLiteral("bare"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QBK_PROGRAM), bare));
+    const QString out = Out("refused.docx");
+    const QStringList toFile = {QStringLiteral("--out"), out};
+    struct Case {
+        QStringList args;
+        QString line;   // the whole line, or its beginning when it ends in "..."
+        QString program;
+    } cases[] = {
+        {QStringList{QStringLiteral("table"), QStringLiteral("abc")} + toFile,
+         QStringLiteral("QUOTEID must be a whole number (the quote order's key): \"abc\" is not.")},
+        {QStringList{QStringLiteral("table"), QStringLiteral("55x")} + toFile,
+         QStringLiteral("QUOTEID must be a whole number (the quote order's key): \"55x\" is not.")},
+        {QStringList{QStringLiteral("table"), QStringLiteral("99999999999")} + toFile,
+         QStringLiteral("QUOTEID must be a whole number (the quote order's key): \"99999999999\" is not.")},
+        {QStringList{QStringLiteral("table"), QStringLiteral("404")} + toFile, coil_documents::NoQuoteOrderText(404)},
+        {QStringList{QStringLiteral("table"), QStringLiteral("56")} + toFile, coil_documents::NoCoilQuoteText(56)},
+        {QStringList{QStringLiteral("table"), QStringLiteral("57")} + toFile,
+         QStringLiteral("Coil quotation 0009/03 (quote order 57) lists no item: no document is made.")},
+        {QStringList{QStringLiteral("table"), QStringLiteral("55")} + toFile,
+         QStringLiteral("The template QuotationDocument is missing or damaged: there is no file..."), bare},
+        {QStringList{QStringLiteral("table"), QStringLiteral("55"), QStringLiteral("--out"), home_.filePath("no/such/folder/x.docx")},
+         QStringLiteral("The document could not be written to %1...").arg(home_.filePath("no/such/folder/x.docx"))},
+        {QStringList{QStringLiteral("table")}, QStringLiteral("Usage: qbkvanta --coil-document table|bookmark|contract-review QUOTEID [--out FILE]")},
+        {QStringList{QStringLiteral("letter"), QStringLiteral("55")} + toFile,
+         QStringLiteral("Usage: qbkvanta --coil-document table|bookmark|contract-review QUOTEID [--out FILE]")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Result r = Command(c.args, c.program.isEmpty() ? QStringLiteral(QBK_PROGRAM) : c.program);
+        EXPECT_EQ(r.exitCode, 2);
+        // Besides the progress of a run that got that far, one line.
+        QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts);
+        lines.removeIf([](const QString& l) { return QRegularExpression(QStringLiteral("^\\d+ / \\d+$")).match(l).hasMatch(); });
+        EXPECT_EQ(lines.size(), 1) << r.err.toStdString();
+        const QString line = lines.value(0);
+        if (c.line.endsWith(QStringLiteral("...")))
+            EXPECT_TRUE(line.startsWith(c.line.chopped(3))) << line.toStdString();
+        else
+            EXPECT_EQ(line, c.line);
+        EXPECT_FALSE(QFile::exists(out));
+    }
+    // A damaged template beside the program.
+    QFile damaged(home_.filePath(QStringLiteral("bare/QuotationDocument.dotx")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a package");
+    damaged.close();
+    const Result r = Command(QStringList{QStringLiteral("table"), QStringLiteral("55")} + toFile, bare);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("The template QuotationDocument is missing or damaged: "))) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, CoilDocumentCommandTest, ::testing::Values(Backend::SQLite), BackendName);
+
+}  // namespace
+}  // namespace qbk::test
