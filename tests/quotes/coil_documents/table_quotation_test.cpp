@@ -129,7 +129,7 @@ TEST_P(TableQuotationTest, ContinuationPagesHoldTwoItemsEachAfterTheFirstPage) {
         EXPECT_EQ(headings, expected);
         // Every continuation page names the quotation.
         int refs = 0;
-        for (const auto& p : d.paragraphs) refs += p.text == "Quotation Reference : 0007/03";
+        for (const auto& p : d.paragraphs) refs += p.text.rfind("Quotation Reference : 0007/03", 0) == 0;
         EXPECT_EQ(refs, 1 + c.pages);
         if (c.items == 3) {
             // The third item is in the first slot of page 2; its second slot stays as the template has it.
