@@ -160,7 +160,7 @@ int CoilDocumentCommand(const QStringList& args) {
     } catch (const coil_documents::CoilDocumentRefused& e) {
         Line(QString::fromUtf8(e.what()));
     } catch (const DbError& e) {
-        Line(QStringLiteral("Database: ") + e.text());
+        Line(QStringLiteral("Database: ") + e.text().simplified());
     } catch (const docx::DocxError& e) {
         Line(QStringLiteral("The document could not be made: ") + QString::fromUtf8(e.what()));
     }

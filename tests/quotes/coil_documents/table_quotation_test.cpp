@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDateTime>
 #include <fstream>
 
 #include "coil_fixture.h"
@@ -368,6 +369,16 @@ TEST_P(TableQuotationTest, TheHeaderNamesTheQuotationTheCustomerAndTheTotals) {
     EXPECT_DOUBLE_EQ(number->fontSize, 8.5);
     EXPECT_TRUE(d.bookmark("Mark")->bold);
     EXPECT_DOUBLE_EQ(d.bookmark("Mark")->fontSize, 8.5);
+}
+
+TEST_P(TableQuotationTest, TheReferenceTakesTheYearOfAnEnquiryDateThatCarriesATimeOfDay) {
+    Sql(Catalog::QBKQuoteProg, QStringLiteral("UPDATE {qbkquoteprog.quoteord} SET DATEQRXED = ? WHERE uniquekey = ?"),
+        {QDateTime(QDate(2003, 3, 14), QTime(10, 45)), kQuoteId});
+    AddItem(key(), 1, {});
+    const ReadDocument d = Make();
+    EXPECT_EQ(d.bookmark("QuoteNumber")->text, "0007/03");
+    EXPECT_EQ(d.bookmark("QuotationRef")->text, "Quotation Reference : 0007/03");
+    EXPECT_EQ(d.bookmark("EnquiryDate")->text, DateText(QDate(2003, 3, 14)).toStdString());
 }
 
 TEST_P(TableQuotationTest, EveryRunStartsAfresh) {
