@@ -101,9 +101,10 @@ TEST_P(CoilDocumentCommandTest, EveryRefusalIsOneLineAndExitTwoAndWritesNothing)
     const QString out = Out("refused.docx");
     const QStringList toFile = {QStringLiteral("--out"), out};
     struct Case {
+        Case(QStringList a, QString l, QString p = QString()) : args(std::move(a)), line(std::move(l)), program(std::move(p)) {}
         QStringList args;
-        QString line;   // the whole line, or its beginning when it ends in "..."
-        QString program;
+        QString line;      // the whole line, or its beginning when it ends in "..."
+        QString program;   // empty: the built program
     } cases[] = {
         {QStringList{QStringLiteral("table"), QStringLiteral("abc")} + toFile,
          QStringLiteral("QUOTEID must be a whole number (the quote order's key): \"abc\" is not.")},
@@ -132,10 +133,11 @@ TEST_P(CoilDocumentCommandTest, EveryRefusalIsOneLineAndExitTwoAndWritesNothing)
         lines.removeIf([](const QString& l) { return QRegularExpression(QStringLiteral("^\\d+ / \\d+$")).match(l).hasMatch(); });
         EXPECT_EQ(lines.size(), 1) << r.err.toStdString();
         const QString line = lines.value(0);
-        if (c.line.endsWith(QStringLiteral("...")))
+        if (c.line.endsWith(QStringLiteral("..."))) {
             EXPECT_TRUE(line.startsWith(c.line.chopped(3))) << line.toStdString();
-        else
+        } else {
             EXPECT_EQ(line, c.line);
+        }
         EXPECT_FALSE(QFile::exists(out));
     }
     // A damaged template beside the program.

@@ -29,10 +29,7 @@ Grid Texts(const ReadTable& t) {
 }
 std::vector<std::string> RowTexts(const ReadTable& t, int row) { return Texts(t)[static_cast<size_t>(row - 1)]; }
 
-// Tables of item n (1-based): air side, fluid side, physical, costing, footer.
-const ReadTable& ItemTable(const ReadDocument& d, int item, int which) {
-    return d.tables.at(static_cast<size_t>((item - 1) * 5 + which));
-}
+// The tables of item n are d.tables[1 + 5 (n - 1) + k] (the header's table comes first), k:
 enum { kAir = 0, kFluid = 1, kPhysical = 2, kCosting = 3, kFooter = 4 };
 
 class TableQuotationTest : public CoilDocumentTest {
@@ -82,7 +79,9 @@ TEST_P(TableQuotationTest, FiveTablesPerItemWithTheirSizesWidthsHeightsAndFonts)
                 EXPECT_NEAR(cell.width, widths[c], 1e-9);
                 EXPECT_EQ(cell.verticalAlignment, "center");
                 EXPECT_DOUBLE_EQ(cell.fontSize, 7) << cell.text;
-                if (!cell.text.empty()) EXPECT_EQ(cell.color, "000000") << cell.text;
+                if (!cell.text.empty()) {
+                    EXPECT_EQ(cell.color, "000000") << cell.text;
+                }
             }
         }
     }
@@ -90,8 +89,9 @@ TEST_P(TableQuotationTest, FiveTablesPerItemWithTheirSizesWidthsHeightsAndFonts)
     for (int t = 0; t < 4; ++t)
         for (size_t r = 0; r < items[t].rows.size(); ++r)
             for (size_t c = 0; c < 6; ++c)
-                if (!items[t].rows[r].cells[c].text.empty())
+                if (!items[t].rows[r].cells[c].text.empty()) {
                     EXPECT_EQ(items[t].rows[r].cells[c].bold, r == 0 && c == 0) << items[t].rows[r].cells[c].text;
+                }
     for (const auto& cell : items[4].rows[0].cells) EXPECT_TRUE(cell.bold) << cell.text;
     EXPECT_EQ(Texts(items[4]), (Grid{{"Coil Code :", "CW-06-26-1500", "Quantity :", "2", "Price Each (£) :", "1250.5"}}));
     EXPECT_EQ(items[0].rows[0].cells[0].text, "AIR SIDE DATA");
