@@ -1,0 +1,704 @@
+// The coil quotation filled through bookmarks, read back from the saved .docx: the header and its
+// notes, the item blocks of every coil type and duty, the pages of two coils each, and the page of
+// electric heater batteries.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QString>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "coil_fixture.h"
+#include "docx/reader.h"
+#include "quotes/coil_documents/coil_common.h"
+#include "quotes/coil_documents/coil_documents.h"
+#include "../../docx/docx_test_util.h"
+
+namespace qbk::test {
+namespace {
+
+using docx::ReadDocument;
+namespace dt = docx::test;
+
+const std::string kCoilNote =
+    "All coils offered have copper tubes expanded into continuous plate fins with seamless copper headers/mild steel "
+    "connections (where applicable). Coils tested to 22barg (320-psig) air under water.";
+const std::string kHeaterNote =
+    "All standard heaters have Incoloy 800 stainless steel elements. Casings are made from 16g mild steel, fully "
+    "welded, then grey stove enameled or from pre-galvanised steel for circular heaters. Each heater has a terminal "
+    "cover on the side with a 27mm hole for cable entry. Controls for electric heaters are not supplied by QBK";
+
+// Counts the steps of a run.
+class CountingProgress : public ProgressSink {
+public:
+    void begin(const std::string& m, int maximum) override {
+        message = m;
+        this->maximum = maximum;
+        ++begun;
+    }
+    void setRange(int, int, int) override {}
+    void advance() override { ++steps; }
+    void end() override { ++ended; }
+    std::string message;
+    int maximum = -1, steps = 0, begun = 0, ended = 0;
+};
+
+// The second item block's name of a first-block bookmark.
+std::string SecondBlock(const std::string& first) {
+    if (first == "CoilCode" || first == "Qty" || first == "Price") return first + "2";
+    if (first.size() == 1) return "F" + std::to_string(first[0] - 'A' + 1);
+    const char series = first[0] == 'A' ? 'S' : first[0] == 'P' ? 'E' : 'V';
+    return series + first.substr(1);
+}
+
+// Every bookmark of the first item block.
+std::vector<std::string> FirstBlockNames() {
+    std::vector<std::string> names;
+    for (int n = 1; n <= 23; ++n)
+        if (n != 20) names.push_back("A" + std::to_string(n));
+    for (char c = 'A'; c <= 'L'; ++c) names.emplace_back(1, c);
+    for (int n = 1; n <= 30; ++n) names.push_back("P" + std::to_string(n));
+    for (int n = 1; n <= 41; ++n)
+        if (n != 21 && n != 28 && n != 35) names.push_back("C" + std::to_string(n));
+    for (const char* n : {"CoilCode", "Qty", "Price"}) names.emplace_back(n);
+    return names;
+}
+
+// The heater battery's row of the fixture: a rectangular heater unless `columns` say otherwise.
+Columns Heater(const Columns& columns = {}) {
+    return With({{"CoilType", QStringLiteral("Heater Battery")},
+                 {"CoilCode", QStringLiteral(" Rectangular Duct ")},
+                 {"Mark", QStringLiteral(" HB 1 ")},
+                 {"Qty", 3},
+                 {"AirOnDB", 600.0},
+                 {"AirOffDB", 400.0},
+                 {"AirOffWB", 250.0},
+                 {"AirDensity", 315.0},
+                 {"AirVolume", 0.55},
+                 {"Duty", 12.0},
+                 {"FinMaterial", QStringLiteral("2")},
+                 {"CoilArrangement", QStringLiteral("400V 3ph")},
+                 {"CasingStyle", QStringLiteral("Auto reset")},
+                 {"ExWorksPrice", 410.5}},
+                columns);
+}
+
+class BookmarkQuotationTest : public CoilDocumentTest {
+protected:
+    // Runs the bookmark quotation on the loaded quote and reads the saved file back (every XML
+    // part through xmllint).
+    ReadDocument Make(QuoteHandler& h, ProgressSink* progress = nullptr) {
+        auto run = Run();
+        run.progress = progress;
+        return dt::Reread((coil_documents::TEST)(h, run));
+    }
+    ReadDocument Make() {
+        QuoteHandler h = Loaded();
+        return Make(h);
+    }
+    // Items numbered from 1 in the order given: 'C' a coil (the default water coil), 'H' a heater.
+    void AddMix(const std::string& kinds) {
+        int n = 0;
+        for (char k : kinds) {
+            ++n;
+            AddItem(key(), n, k == 'H' ? Heater({{"Mark", QStringLiteral("HB %1").arg(n)}})
+                                       : Columns{{"Mark", QStringLiteral("Unit %1").arg(n)}});
+        }
+    }
+};
+
+std::string Text(const ReadDocument& d, const std::string& bookmark) {
+    const auto* b = d.bookmark(bookmark);
+    return b ? b->text : "<no bookmark " + bookmark + ">";
+}
+
+int Count(const ReadDocument& d, const std::string& paragraph) {
+    int n = 0;
+    for (const auto& p : d.paragraphs) n += p.text == paragraph;
+    return n;
+}
+
+// ---- the templates ----
+
+TEST(BookmarkQuotationTemplates, HoldEveryBookmarkOnce) {
+    std::vector<std::string> page{"QuotationRef", "ItemNumber", "Mark", "ItemNumber2", "Mark2"};
+    for (const auto& n : FirstBlockNames()) {
+        page.push_back(n);
+        page.push_back(SecondBlock(n));
+    }
+    ASSERT_EQ(FirstBlockNames().size(), 105u);
+    std::vector<std::string> quotation = page;
+    for (const char* n : {"CompanyName", "ContactName", "Telephone", "Fax", "Date", "ProjectRef", "SpecificationStatus",
+                          "QuoteNumber", "Addressline1", "Addressline2", "Addressline3", "Addressline4", "Addressline5",
+                          "Addressline6", "Notes", "DeliveryWeek", "CoilTotal", "ExWorksPrice", "Carriage", "CoilNote",
+                          "HBNote"})
+        quotation.emplace_back(n);
+    const std::vector<std::pair<const char*, std::vector<std::string>>> templates{
+        {"QuotationDocumentTest.dotx", quotation}, {"TestCont.dotx", page}, {"HeaterBattery.dotx", {"QuotationRef"}}};
+    for (const auto& [file, names] : templates) {
+        SCOPED_TRACE(file);
+        const ReadDocument d = docx::ReadDocx(ProgramDir() / file);
+        EXPECT_EQ(d.bookmarks.size(), names.size());
+        for (const auto& n : names) {
+            EXPECT_EQ(d.bookmarkCount(n), 1) << n;
+            EXPECT_EQ(Text(d, n), "") << n;
+        }
+    }
+}
+
+// ---- header and notes ----
+
+TEST_P(BookmarkQuotationTest, HeaderTotalsAndNotesForCoilsHeatersOrBoth) {
+    struct Case {
+        const char* items;
+        const char* coilTotal;   // each item's price times its quantity
+        const char* carriage;
+        const char* exWorks;
+    };
+    // Coils of 1250.5 x 2 (2501 each), heaters of 410.5 x 3 (1231.5; the running total rounds
+    // halves to even).
+    for (const Case& c : {Case{"CC", "£5002", "£250", "5252"}, Case{"HH", "£2464", "£123", "2587"},
+                          Case{"CHC", "£6233", "£311", "6544"}}) {
+        SCOPED_TRACE(c.items);
+        Sql(Catalog::coildata, QStringLiteral("DELETE FROM {coildata.CostBreakdown}"));
+        Sql(Catalog::coildata, QStringLiteral("DELETE FROM {coildata.Item}"));
+        Sql(Catalog::coildata, QStringLiteral("UPDATE {coildata.CustomerQuote} SET CarriageType = '5 %'"));
+        AddMix(c.items);
+        const ReadDocument d = Make();
+        const std::map<std::string, std::string> expected{
+            {"CompanyName", "Coil Buyers Ltd"},
+            {"ContactName", "Carl Jones"},
+            {"Telephone", "01482 000100"},
+            {"Fax", "01482 000101"},
+            {"Date", coil_documents::DateText(QDate::currentDate()).toStdString()},
+            {"ProjectRef", "Riverside Offices"},
+            {"SpecificationStatus", "(F)"},
+            {"QuoteNumber", "0007/03"},
+            {"Addressline1", "Dock Road"},
+            {"Addressline2", "Marfleet"},
+            {"Addressline3", "East Side"},
+            {"Addressline4", "Hull"},
+            {"Addressline5", "East Yorkshire"},
+            {"Addressline6", "HU9 1AA"},
+            {"Notes", "Prices held for 30 days."},
+            {"DeliveryWeek", "6"},
+            {"CoilTotal", c.coilTotal},
+            {"Carriage", c.carriage},
+            {"ExWorksPrice", c.exWorks},
+        };
+        for (const auto& [name, text] : expected) EXPECT_EQ(Text(d, name), text) << name;
+        const bool coils = std::string(c.items).find('C') != std::string::npos;
+        const bool heaters = std::string(c.items).find('H') != std::string::npos;
+        EXPECT_EQ(Text(d, "CoilNote"), coils ? kCoilNote : "");
+        EXPECT_EQ(Text(d, "HBNote"), heaters ? "\n" + kHeaterNote + "\n" : "");
+        EXPECT_EQ(Text(d, "QuotationRef"), coils ? "0007/03" : "");
+        EXPECT_EQ(Text(d, "ItemNumber"), coils ? "1" : "");
+        EXPECT_EQ(Count(d, "Electric Heater Batteries"), heaters ? 1 : 0);
+        EXPECT_EQ(d.tables.size() > 0 && d.tables.back().rows.size() > 0 && d.tables.back().rows[0].cells.size() == 14,
+                  heaters);
+        EXPECT_EQ(Count(d, "Technical Data (continued)"), 0);
+    }
+}
+
+TEST_P(BookmarkQuotationTest, AddressLinesPackedAndStatusLetterEveryRun) {
+    AddItems(key(), 1);
+    QuoteHandler h = Loaded();
+    ReadDocument d = Make(h);
+    EXPECT_EQ(Text(d, "Addressline6"), "HU9 1AA");
+    // The same handler again, now with gaps in the address: the lines after the parts are empty.
+    h.Address2.clear();
+    h.Address3.clear();
+    h.County.clear();
+    h.SpecificationStatus = QStringLiteral("Awaiting drawings");
+    d = Make(h);
+    const std::vector<std::string> lines{"Dock Road", "Hull", "HU9 1AA", "", "", ""};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(Text(d, "Addressline" + std::to_string(i + 1)), lines[i]) << i + 1;
+    EXPECT_EQ(Text(d, "SpecificationStatus"), "(A)");
+    h.SpecificationStatus.clear();
+    EXPECT_EQ(Text(Make(h), "SpecificationStatus"), "()");
+}
+
+// ---- the item blocks ----
+
+struct BlockCase {
+    const char* name;
+    Columns columns;
+    std::map<std::string, std::string> expected;   // first-block names; "" is the template's text
+};
+
+// The default item of the fixture: a water coil cooling with a wet-bulb input.
+const std::map<std::string, std::string> kWaterCooling{
+    {"A1", "Air On DB Temp (°C)"},
+    {"A5", "28"},
+    {"A2", "Air On WB Temp (°C)"},
+    {"A6", "19.5"},
+    {"A3", "Air Off DB Temp (°C)"},
+    {"A7", "12.5"},
+    {"A4", "Air Off WB Temp (°C)"},
+    {"A8", "11.8"},
+    {"A9", "Air Volume (m³/s)"},
+    {"A13", "2.5"},
+    {"A10", "Coil Duty (KW)"},
+    {"A14", "45.25"},
+    {"A11", "Standard Air"},
+    {"A15", "1"},
+    {"A12", "Air Density (kg/m³)"},
+    {"A16", "1.2"},
+    {"A17", "Face Velocity (m/s)"},
+    {"A21", "2.4"},
+    {"A18", "Air Pressure Drop (Pa)"},
+    {"A22", "98"},
+    {"A19", "Sensible Heat Ratio (%)"},
+    {"A23", "78.5"},
+    {"A", "Fluid On Temp (°C)"},
+    {"C", "6"},
+    {"B", "Fluid Off Temp (°C)"},
+    {"D", "12"},
+    {"E", "Fluid Flow Rate (Kg/s)"},
+    {"G", "1.95"},
+    {"F", "Glycol (Ethylene%)"},
+    {"H", "20"},
+    {"I", ""},
+    {"K", ""},
+    {"J", "Actual Fluid PD (kPa)"},
+    {"L", "23.4"},
+    {"P1", "Coil Type"},
+    {"P6", "Water"},
+    {"P2", "Fin Material/Type"},
+    {"P7", "Aluminium"},
+    {"P3", "Tube Diameter"},
+    {"P8", "5/8\""},
+    {"P4", "Finned Height (mm)"},
+    {"P9", "990.6"},
+    {"P5", "Finned Length (mm)"},
+    {"P10", "1500"},
+    {"P11", "Tubes High"},
+    {"P16", "26"},
+    {"P12", "Number Of Rows"},
+    {"P17", "6"},
+    {"P13", "Fin Density (FPI)"},
+    {"P18", "12"},
+    {"P14", "Circuit Type (Passes)"},
+    {"P19", "13"},
+    {"P15", "Number of Sections"},
+    {"P20", "1"},
+    {"P25", "Surface Margin"},
+    {"P30", "10"},
+    {"P24", "Moisture Carryover"},
+    {"P29", "0"},
+    {"P21", "Sets of Conns Per Section"},
+    {"P26", "1"},
+    {"P22", "Inlet Conn Size (BSP)"},
+    {"P27", "1 1/2\""},
+    {"P23", "Outlet Conn Size (BSP)"},
+    {"P28", "1 1/4\""},
+    {"C1", "Casing Style"},
+    {"C8", "Flanged"},
+    {"C2", "Casing Material"},
+    {"C9", "Galvanised"},
+    {"C3", "Drainpan Type"},
+    {"C10", "Full Length"},
+    {"C4", "Drainpan Material"},
+    {"C11", "Stainless Steel"},
+    {"C5", "Casing Depth"},
+    {"C12", "300"},
+    {"C6", "Total Weight (Kg)"},
+    {"C13", "180.5"},
+    {"C7", "Internal Volume (litres)"},
+    {"C14", "35.5"},
+    {"C15", "Stiffeners"},
+    {"C22", "Yes"},
+    {"C16", "Nutserts"},
+    {"C23", "Yes"},
+    {"C17", "GAM"},
+    {"C24", "N/A"},
+    {"C18", "Thick Walled Tube"},
+    {"C25", "N/A"},
+    {"C19", "Vent & Drain"},
+    {"C26", "Yes"},
+    {"C20", "Test Points"},
+    {"C27", "N/A"},
+    {"C29", "Eliminators"},
+    {"C36", "Yes"},
+    {"C30", "Blygold Coated"},
+    {"C37", "N/A"},
+    {"C31", "Hot Gas Injector"},
+    {"C38", "N/A"},
+    {"C32", "QORV"},
+    {"C39", "N/A"},
+    {"C33", "Pre Tinned Copper Fins"},
+    {"C40", "N/A"},
+    {"C34", "Connection Flanges "},
+    {"C41", "N/A"},
+    {"CoilCode", "CW-06-26-1500"},
+    {"Qty", "2"},
+    {"Price", "1250.5"},
+};
+
+std::map<std::string, std::string> Changed(std::map<std::string, std::string> m,
+                                           const std::map<std::string, std::string>& changes) {
+    for (const auto& [k, v] : changes) m[k] = v;
+    return m;
+}
+
+const std::map<std::string, std::string> kHeatingAir{{"A2", "Air Off DB Temp (°C)"}, {"A6", "12.5"}, {"A3", ""},
+                                                     {"A4", ""}, {"A7", ""}, {"A8", ""}, {"A19", ""}, {"A23", ""},
+                                                     {"P29", "N/A"}};
+const std::map<std::string, std::string> kSteamFluid{
+    {"A", "Pressure (gauge) (bar)"}, {"C", "6"}, {"E", "Temperature (°C)"}, {"G", "12"},
+    {"I", "Fluid Flow Rate (Kg/s)"}, {"K", "1.95"}, {"B", ""}, {"D", ""}, {"F", ""}, {"H", ""}, {"J", ""}, {"L", ""}};
+const std::map<std::string, std::string> kRefrigerant{
+    {"A", "Refrig. Temp (°C)"}, {"C", "12"}, {"E", "Fluid Flow Rate (Kg/s)"}, {"G", "1.95"}, {"I", "Refrig. PD (kPa)"},
+    {"K", "23.4"}, {"B", ""}, {"D", ""}, {"F", ""}, {"H", ""}, {"J", ""}, {"L", ""}, {"C19", "Tube Type"},
+    {"C26", "Horizontal"}};
+
+std::vector<BlockCase> BlockCases() {
+    auto steam = Changed(kWaterCooling, kSteamFluid);
+    steam = Changed(steam, {{"P6", "Steam"}, {"P4", "Finned Width (mm)"}, {"P14", "Coil Arrangement"}, {"P19", "Horizontal"}});
+    return {
+        {"water cooling, wet bulb", {}, kWaterCooling},
+        {"water cooling, relative humidity", {{"OptInputWB", 0}}, Changed(kWaterCooling, {{"A2", "Air On RH (%)"}})},
+        {"water cooling, no humidity flag", {{"OptInputWB", Null()}}, Changed(kWaterCooling, {{"A2", "Air On RH (%)"}})},
+        {"water heating", {{"OptHeating", 1}}, Changed(kWaterCooling, kHeatingAir)},
+        {"no heating flag heats", {{"OptHeating", Null()}}, Changed(kWaterCooling, kHeatingAir)},
+        {"steam heating", {{"CoilType", QStringLiteral("Steam")}, {"OptHeating", 1}}, Changed(steam, kHeatingAir)},
+        // The stored "Steam " takes the steam fluid side but the circuit and height rows of a coil.
+        {"steam with a trailing blank",
+         {{"CoilType", QStringLiteral("Steam ")}},
+         Changed(Changed(kWaterCooling, kSteamFluid), {{"P6", "Steam"}})},
+        {"water with blanks", {{"CoilType", QStringLiteral("  Water ")}}, kWaterCooling},
+        {"water in lower case is a refrigerant",
+         {{"CoilType", QStringLiteral("water")}},
+         Changed(Changed(kWaterCooling, kRefrigerant), {{"P6", "water"}})},
+        {"refrigerant", {{"CoilType", QStringLiteral("R407C")}}, Changed(Changed(kWaterCooling, kRefrigerant), {{"P6", "R407C"}})},
+        {"no glycol type", {{"GlycolType", Null()}}, Changed(kWaterCooling, {{"F", "Glycol (%)"}})},
+        {"vinyl louvre fins",
+         {{"FinMaterial", QStringLiteral("  Aluminium vinyl coated 0.15 louvre ")}},
+         Changed(kWaterCooling, {{"P7", "Al vinyl coated 0.15 lourve"}})},
+        {"vinyl rippled fins",
+         {{"FinMaterial", QStringLiteral("Aluminium vinyl coated 0.15 rippled")}},
+         Changed(kWaterCooling, {{"P7", "Al vinyl coated 0.15 rippled"}})},
+        {"welded flanges",
+         {{"OptConnectionFlanges", 1}, {"OptWelded", 1}},
+         Changed(kWaterCooling, {{"C34", "Connection Flanges (Welded)"}, {"C41", "Yes"}})},
+        {"screwed flanges",
+         {{"OptConnectionFlanges", 1}, {"OptWelded", 0}},
+         Changed(kWaterCooling, {{"C34", "Connection Flanges (Screwed)"}, {"C41", "Yes"}})},
+        {"flanges, no welded flag",
+         {{"OptConnectionFlanges", 1}, {"OptWelded", Null()}},
+         Changed(kWaterCooling, {{"C34", "Connection Flanges "}, {"C41", "Yes"}})},
+        {"welded without flanges",
+         {{"OptConnectionFlanges", 0}, {"OptWelded", 1}},
+         Changed(kWaterCooling, {{"C34", "Connection Flanges "}, {"C41", "N/A"}})},
+        {"four decimals kept, no trailing zeros",
+         {{"Duty", 45.1234}, {"AirVolume", 3.0}, {"ExWorksPrice", 999.99}},
+         Changed(kWaterCooling, {{"A14", "45.1234"}, {"A13", "3"}, {"Price", "999.99"}})},
+    };
+}
+
+TEST_P(BookmarkQuotationTest, ItemBlocksOfEveryTypeAndDutyInTheFirstAndSecondPlace) {
+    for (const BlockCase& c : BlockCases()) {
+        SCOPED_TRACE(c.name);
+        Sql(Catalog::coildata, QStringLiteral("DELETE FROM {coildata.CostBreakdown}"));
+        Sql(Catalog::coildata, QStringLiteral("DELETE FROM {coildata.Item}"));
+        AddItem(key(), 1, With(c.columns, {{"Mark", QStringLiteral("AHU 1")}}));
+        AddItem(key(), 2, With(c.columns, {{"Mark", QStringLiteral("AHU 2")}}));
+        const ReadDocument d = Make();
+        EXPECT_EQ(Text(d, "ItemNumber"), "1");
+        EXPECT_EQ(Text(d, "Mark"), "AHU 1");
+        EXPECT_EQ(Text(d, "ItemNumber2"), "2");
+        EXPECT_EQ(Text(d, "Mark2"), "AHU 2");
+        ASSERT_EQ(c.expected.size(), 105u);
+        for (const auto& [name, text] : c.expected) {
+            EXPECT_EQ(Text(d, name), text) << name;
+            EXPECT_EQ(Text(d, SecondBlock(name)), text) << SecondBlock(name);
+        }
+    }
+}
+
+TEST_P(BookmarkQuotationTest, NullColumnsWriteEmptyTextAndOptionsNA) {
+    Columns nulls;
+    for (const char* c : {"CoilType", "CoilCode", "Mark", "TubeDiameter", "FinMaterial", "CasingStyle", "CasingMaterial",
+                          "CircuitType", "CoilArrangement", "Drainpan", "DrainpanMaterial", "FinDensityType", "GlycolType",
+                          "InletConnectionSize", "InletConnectionType", "OutletConnectionSize", "OutletConnectionType",
+                          "ActualFluidPD", "AirDensity", "AirOffDB", "AirOffWB", "AirOnDB", "AirOnWBorRH",
+                          "AirPressureDrop", "AirVolume", "CasingDepth", "Duty", "FaceVelocity", "FinDensity",
+                          "FinnedHeight", "FinnedLength", "FlowRate", "FluidOff", "FluidOn", "Glycol", "InternalVolume",
+                          "MoistureCarryover", "SHR", "SurfaceMargin", "TotalWeight", "NoRows", "NoSections",
+                          "NoSetConnections", "TubesHigh", "Circuit", "StandardAir", "OptHeating", "OptInputWB",
+                          "OptBlygoldCoated", "OptConnectionFlanges", "OptQORV", "OptEliminators", "OptGAM",
+                          "OptHotGasInjector", "OptNutserts", "OptPreTinnedCopper", "OptStiffeners", "OptTestPoints",
+                          "OptThickWalledTube", "OptVentAndDrain", "OptWelded"})
+        nulls.emplace_back(QString::fromLatin1(c), Null());
+    AddItem(key(), 1, nulls);
+    const ReadDocument d = Make();
+    EXPECT_EQ(Text(d, "Mark"), "");
+    EXPECT_EQ(Text(d, "A2"), "Air Off DB Temp (°C)");   // no heating flag: the heating layout
+    EXPECT_EQ(Text(d, "A5"), "");
+    EXPECT_EQ(Text(d, "A"), "Refrig. Temp (°C)");
+    EXPECT_EQ(Text(d, "C"), "");
+    EXPECT_EQ(Text(d, "P6"), "");
+    EXPECT_EQ(Text(d, "P13"), "Fin Density ()");
+    EXPECT_EQ(Text(d, "P14"), "Circuit Type ()");
+    EXPECT_EQ(Text(d, "P22"), "Inlet Conn Size ()");
+    EXPECT_EQ(Text(d, "P29"), "N/A");
+    EXPECT_EQ(Text(d, "C19"), "Tube Type");
+    EXPECT_EQ(Text(d, "C26"), "");
+    for (const char* option : {"C22", "C23", "C24", "C25", "C27", "C36", "C37", "C38", "C39", "C40", "C41"})
+        EXPECT_EQ(Text(d, option), "N/A") << option;
+    EXPECT_EQ(Text(d, "C34"), "Connection Flanges ");
+    // The price and quantity stay: the quote's total is made of them.
+    EXPECT_EQ(Text(d, "Qty"), "2");
+    EXPECT_EQ(Text(d, "Price"), "1250.5");
+    for (const char* value : {"C8", "C12", "C14", "CoilCode", "P9", "P19", "A15"})
+        EXPECT_EQ(Text(d, value), "") << value;
+}
+
+TEST_P(BookmarkQuotationTest, FlangeSuffixBelongsToItsOwnItem) {
+    AddItem(key(), 1, {{"OptConnectionFlanges", 1}, {"OptWelded", 1}});
+    AddItem(key(), 2, {{"OptConnectionFlanges", 1}, {"OptWelded", Null()}});
+    AddItem(key(), 3, {{"OptConnectionFlanges", 0}, {"OptWelded", 0}});
+    const ReadDocument d = Make();
+    EXPECT_EQ(Text(d, "C34"), "Connection Flanges (Welded)");
+    EXPECT_EQ(Text(d, "V34"), "Connection Flanges ");
+    EXPECT_EQ(Text(d, "C34_2"), "Connection Flanges ");
+}
+
+// ---- pages ----
+
+TEST_P(BookmarkQuotationTest, ContinuationPagesCountCoilsOnly) {
+    struct Case {
+        const char* items;
+        // Item numbers in the blocks of each page after the first, "" for a block left empty.
+        std::vector<std::pair<std::string, std::string>> pages;
+        std::pair<std::string, std::string> first;
+    };
+    const std::vector<Case> cases{
+        {"C", {}, {"1", ""}},
+        {"CC", {}, {"1", "2"}},
+        {"CCC", {{"3", ""}}, {"1", "2"}},
+        {"CCCC", {{"3", "4"}}, {"1", "2"}},
+        {"CHCC", {{"4", ""}}, {"1", "3"}},
+        {"HCCHCCC", {{"5", "6"}, {"7", ""}}, {"2", "3"}},
+        {"CCCCCH", {{"3", "4"}, {"5", ""}}, {"1", "2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.items);
+        Sql(Catalog::coildata, QStringLiteral("DELETE FROM {coildata.CostBreakdown}"));
+        Sql(Catalog::coildata, QStringLiteral("DELETE FROM {coildata.Item}"));
+        AddMix(c.items);
+        CountingProgress progress;
+        QuoteHandler h = Loaded();
+        const ReadDocument d = Make(h, &progress);
+        EXPECT_EQ(Count(d, "Technical Data (continued)"), static_cast<int>(c.pages.size()));
+        EXPECT_EQ(Text(d, "ItemNumber"), c.first.first);
+        EXPECT_EQ(Text(d, "ItemNumber2"), c.first.second);
+        for (std::size_t p = 0; p < c.pages.size(); ++p) {
+            const std::string suffix = "_" + std::to_string(p + 2);
+            EXPECT_EQ(Text(d, "ItemNumber" + suffix), c.pages[p].first) << suffix;
+            EXPECT_EQ(Text(d, "ItemNumber2" + suffix), c.pages[p].second) << suffix;
+            EXPECT_EQ(Text(d, "QuotationRef" + suffix), "0007/03") << suffix;
+            if (!c.pages[p].second.empty()) EXPECT_EQ(Text(d, "CoilCode2" + suffix), "CW-06-26-1500");
+            else EXPECT_EQ(Text(d, "CoilCode2" + suffix), "");
+        }
+        EXPECT_EQ(d.bookmarkCount("ItemNumber_" + std::to_string(c.pages.size() + 2)), 0);
+        // Every section ends portrait A4, 75 pt from the left and 35 pt from the top.
+        ASSERT_FALSE(d.sections.empty());
+        for (const auto& s : d.sections) {
+            EXPECT_FALSE(s.landscape);
+            EXPECT_EQ(s.pageWidth, 11906);
+            EXPECT_EQ(s.pageHeight, 16838);
+            EXPECT_DOUBLE_EQ(s.leftMargin, 75);
+            EXPECT_DOUBLE_EQ(s.topMargin, 35);
+        }
+        // Progress: one step per item, coils and heaters alike.
+        const int items = static_cast<int>(std::string(c.items).size());
+        EXPECT_EQ(progress.message, "Quotation Generation progress");
+        EXPECT_EQ(progress.maximum, items);
+        EXPECT_EQ(progress.steps, items);
+        EXPECT_EQ(progress.ended, 1);
+    }
+}
+
+TEST_P(BookmarkQuotationTest, EveryPricedItemIsPrintedOnce) {
+    // An item filed under another quote order's key is still an item of this coil quotation and
+    // priced by the carriage calculation; a deleted one, or one whose deleted mark is unknown, is not.
+    AddItem(key(), 1, {{"Mark", QStringLiteral("Ours")}});
+    AddItem(key(), 2, {{"Mark", QStringLiteral("Other order")}}, 99);
+    AddItem(key(), 3, {{"Mark", QStringLiteral("Deleted")}, {"ItemDeleted", 1}});
+    AddItem(key(), 4, {{"Mark", QStringLiteral("Unknown")}, {"ItemDeleted", Null()}});
+    AddItem(key(), 5, Heater({{"Mark", QStringLiteral("Heater")}}), 99);
+    QuoteHandler h = Loaded();
+    const ReadDocument d = Make(h);
+    EXPECT_EQ(Text(d, "Mark"), "Ours");
+    EXPECT_EQ(Text(d, "Mark2"), "Other order");
+    EXPECT_EQ(Text(d, "CoilTotal"), "£" + std::to_string(2501 + 2501 + 1232));
+    const auto& heaters = d.tables.back();
+    ASSERT_EQ(heaters.rows.size(), 2u);
+    EXPECT_EQ(heaters.rows[1].cells[1].text, "Heater");
+    const std::string all = d.text();
+    EXPECT_EQ(all.find("Deleted"), std::string::npos);
+    EXPECT_EQ(all.find("Unknown"), std::string::npos);
+}
+
+TEST_P(BookmarkQuotationTest, AQuoteWithoutLiveItemsIsRefused) {
+    QuoteHandler h = Loaded();
+    EXPECT_THROW((coil_documents::TEST)(h, Run()), coil_documents::CoilDocumentRefused);
+    AddItem(key(), 1, {{"ItemDeleted", 1}});
+    h = Loaded();
+    CountingProgress progress;
+    auto run = Run();
+    run.progress = &progress;
+    try {
+        (coil_documents::TEST)(h, run);
+        ADD_FAILURE() << "no refusal";
+    } catch (const coil_documents::CoilDocumentRefused& e) {
+        EXPECT_EQ(QString::fromStdString(e.what()), coil_documents::EmptyQuoteText(h));
+    }
+    EXPECT_EQ(progress.begun, 0);
+}
+
+// ---- the heater-battery page ----
+
+TEST_P(BookmarkQuotationTest, HeaterTableRowsColumnsAndWidths) {
+    AddItem(key(), 1);
+    AddItem(key(), 2, Heater({{"Mark", QStringLiteral(" HB 1 ")}}));
+    AddItem(key(), 3, Heater({{"CoilCode", QStringLiteral("Circular Duct")}, {"Mark", QStringLiteral("HB 2")}}));
+    AddItem(key(), 4, Heater({{"CoilCode", QStringLiteral("circular duct")}, {"Mark", QStringLiteral("HB 3")}}));
+    AddItem(key(), 5, Heater({{"CoilCode", QStringLiteral(" Circular Duct ")}, {"Mark", Null()}, {"Duty", Null()}}));
+    const ReadDocument d = Make();
+    ASSERT_FALSE(d.tables.empty());
+    const auto& t = d.tables.back();
+    ASSERT_EQ(t.rows.size(), 5u);
+    EXPECT_EQ(t.widthType, "pct");
+    EXPECT_DOUBLE_EQ(t.width, 100);
+    for (const char* b : {"top", "left", "bottom", "right", "insideH", "insideV"}) EXPECT_EQ(t.borders.at(b), "single") << b;
+    const std::vector<std::string> header{"Item No",         "Ref",       "Qty",           "Heater Type",
+                                          "Width (mm)",      "Height (mm)", "Depth (mm)",  "Diam (mm)",
+                                          "Air Flow (m³/s)", "Duty (kW)", "No. of Stages", "Electric Supply",
+                                          "Thermal Cut-out", "Price Each (£)"};
+    const std::vector<double> widths{6, 5.6, 4.9, 8.9, 6.5, 7.3, 6.4, 6.4, 6.4, 5.6, 7.3, 8.1, 13, 7};
+    const std::vector<std::vector<std::string>> rows{
+        {"2", "HB 1", "3", "Rectangular Duct", "600", "400", "250", "n/a", "0.55", "12", "2", "400V 3ph", "Auto reset", "410.5"},
+        {"3", "HB 2", "3", "Circular Duct", "n/a", "n/a", "250", "315", "0.55", "12", "2", "400V 3ph", "Auto reset", "410.5"},
+        {"4", "HB 3", "3", "circular duct", "600", "400", "250", "n/a", "0.55", "12", "2", "400V 3ph", "Auto reset", "410.5"},
+        {"5", "", "3", "Circular Duct", "n/a", "n/a", "250", "315", "0.55", "", "2", "400V 3ph", "Auto reset", "410.5"},
+    };
+    for (std::size_t r = 0; r < t.rows.size(); ++r) {
+        ASSERT_EQ(t.rows[r].cells.size(), 14u) << r;
+        EXPECT_DOUBLE_EQ(t.rows[r].height, 20) << r;
+        for (std::size_t c = 0; c < 14; ++c) {
+            const auto& cell = t.rows[r].cells[c];
+            EXPECT_EQ(cell.text, r == 0 ? header[c] : rows[r - 1][c]) << r << "," << c;
+            EXPECT_EQ(cell.widthType, "pct");
+            EXPECT_NEAR(cell.width, widths[c], 1e-9) << c;
+            EXPECT_EQ(cell.verticalAlignment, "center");
+            EXPECT_EQ(cell.alignment, "center");
+            EXPECT_DOUBLE_EQ(cell.fontSize, 7);
+        }
+    }
+    // The heater page comes after the coil page, with its heading and the quote reference.
+    EXPECT_EQ(Count(d, "Electric Heater Batteries"), 1);
+    EXPECT_EQ(Text(d, "QuotationRef_2"), "0007/03");
+}
+
+TEST_P(BookmarkQuotationTest, AHundredAndOneHeatersEachInTheirRow) {
+    for (int n = 1; n <= 101; ++n) AddItem(key(), n, Heater({{"Mark", QStringLiteral("H%1").arg(n)}}));
+    CountingProgress progress;
+    QuoteHandler h = Loaded();
+    const ReadDocument d = Make(h, &progress);
+    const auto& t = d.tables.back();
+    ASSERT_EQ(t.rows.size(), 102u);
+    for (int n = 1; n <= 101; ++n) {
+        EXPECT_EQ(t.rows[n].cells[0].text, std::to_string(n));
+        EXPECT_EQ(t.rows[n].cells[1].text, "H" + std::to_string(n));
+    }
+    EXPECT_EQ(progress.steps, 101);
+    EXPECT_EQ(Text(d, "CoilNote"), "");
+}
+
+// LibreOffice lays a document out in seconds: one conversion, on the embedded database.
+class BookmarkQuotationOffice : public BookmarkQuotationTest {};
+
+TEST_P(BookmarkQuotationOffice, LibreOfficeLaysOutCoilsAndHeaters) {
+    int st = 0;
+    dt::Shell("command -v soffice >/dev/null 2>&1", &st);
+    if (st != 0) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    AddMix("CCHCH");
+    QuoteHandler h = Loaded();
+    dt::ScratchDir dir;
+    const auto file = dir / "coils.docx";
+    const char* keep = std::getenv("QBK_KEEP_COIL_PDF");
+    (coil_documents::TEST)(h, Run()).SaveAs(file);
+    dt::ExpectWellFormedParts(file);
+    const std::string profile = "file:///tmp/lo-coil-bookmark-" + std::to_string(::getpid());
+    const std::string out = dt::Shell("cd " + dt::Quote(dir.path()) + " && soffice --headless --norestore -env:UserInstallation=" +
+                                          profile + " --convert-to pdf --outdir " + dt::Quote(dir.path()) + " " +
+                                          dt::Quote(file) + " 2>&1",
+                                      &st);
+    dt::Shell("rm -rf /tmp/lo-coil-bookmark-" + std::to_string(::getpid()));
+    EXPECT_EQ(st, 0) << out;
+    ASSERT_TRUE(std::filesystem::exists(dir / "coils.pdf")) << out;
+    if (keep) std::filesystem::copy_file(dir / "coils.pdf", keep, std::filesystem::copy_options::overwrite_existing);
+    dt::Shell("command -v pdftotext >/dev/null 2>&1", &st);
+    if (st == 0) {
+        const std::string text = dt::Shell("pdftotext -layout " + dt::Quote(dir / "coils.pdf") + " - 2>&1");
+        EXPECT_NE(text.find("Electric Heater Batteries"), std::string::npos);
+        EXPECT_NE(text.find("Technical Data (continued)"), std::string::npos);
+        EXPECT_NE(text.find("Auto reset"), std::string::npos);
+    }
+}
+
+#ifdef QBK_PROGRAM_FILE
+// The program's command on an embedded database set up in the installation settings.
+TEST_P(BookmarkQuotationOffice, TheCommandWritesTheBookmarkQuotation) {
+    AddMix("CCHC");
+    AddOrder(56, 8, QDate(2003, 4, 1), QStringLiteral("AC1"));
+    AddCoilQuote(56, 8);   // no items
+    dt::ScratchDir dir;
+    const QString ini = QString::fromStdString((dir / "QBKVANTA.ini").string());
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue("Database/Driver", "SQLite");
+        s.setValue("Database/DataFolder", db_->settings().sqliteFolder());
+    }
+    auto command = [&](const QStringList& args, QString* err) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QBKVANTA_INSTALL_SETTINGS", ini);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(QBK_PROGRAM_FILE), args);
+        EXPECT_TRUE(p.waitForFinished(120000));
+        *err = QString::fromLocal8Bit(p.readAllStandardError());
+        return p.exitCode();
+    };
+    const QString out = QString::fromStdString((dir / "bookmark.docx").string());
+    QString err;
+    ASSERT_EQ(command({"--coil-document", "bookmark", "55", "--out", out}, &err), 0) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("4 / 4"))) << err.toStdString();
+    dt::ExpectWellFormedParts(dir / "bookmark.docx");
+    const ReadDocument d = docx::ReadDocx(dir / "bookmark.docx");
+    EXPECT_EQ(Text(d, "QuoteNumber"), "0007/03");
+    EXPECT_EQ(Text(d, "ItemNumber2"), "2");
+    EXPECT_EQ(Text(d, "ItemNumber_2"), "4");
+    EXPECT_EQ(d.tables.back().rows.size(), 2u);
+    // A coil quotation without items: one line, exit 2, no file.
+    const QString none = QString::fromStdString((dir / "none.docx").string());
+    EXPECT_EQ(command({"--coil-document", "bookmark", "56", "--out", none}, &err), 2);
+    EXPECT_TRUE(err.contains(QStringLiteral("lists no item"))) << err.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(dir / "none.docx"));
+}
+#endif
+
+INSTANTIATE_TEST_SUITE_P(Embedded, BookmarkQuotationOffice, ::testing::Values(Backend::SQLite), BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, BookmarkQuotationTest, ::testing::Values(Backend::SQLite, Backend::QPSQL, Backend::QODBC),
+                         BackendName);
+
+}  // namespace
+}  // namespace qbk::test
