@@ -479,22 +479,24 @@ TEST_P(BookmarkQuotationTest, ContinuationPagesCountCoilsOnly) {
         std::vector<std::pair<std::string, std::string>> pages;
         std::pair<std::string, std::string> first;
     };
+    // One handler for every run: a run that ended on a half-filled page leaves nothing to the next.
     const std::vector<Case> cases{
         {"C", {}, {"1", ""}},
-        {"CC", {}, {"1", "2"}},
         {"CCC", {{"3", ""}}, {"1", "2"}},
+        {"CC", {}, {"1", "2"}},
         {"CCCC", {{"3", "4"}}, {"1", "2"}},
         {"CHCC", {{"4", ""}}, {"1", "3"}},
         {"HCCHCCC", {{"5", "6"}, {"7", ""}}, {"2", "3"}},
         {"CCCCCH", {{"3", "4"}, {"5", ""}}, {"1", "2"}},
     };
+    QuoteHandler h;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.items);
         Sql(Catalog::coildata, QStringLiteral("DELETE FROM {coildata.CostBreakdown}"));
         Sql(Catalog::coildata, QStringLiteral("DELETE FROM {coildata.Item}"));
         AddMix(c.items);
         CountingProgress progress;
-        QuoteHandler h = Loaded();
+        coil_documents::LoadCoilQuote(h, kQuoteId);
         const ReadDocument d = Make(h, &progress);
         EXPECT_EQ(Count(d, "Technical Data (continued)"), static_cast<int>(c.pages.size()));
         EXPECT_EQ(Text(d, "ItemNumber"), c.first.first);
