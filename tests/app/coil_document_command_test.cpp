@@ -79,6 +79,22 @@ TEST_P(CoilDocumentCommandTest, WritesTheTableQuotationToTheFileWithProgress) {
     EXPECT_EQ(d.bookmark("QuotationRef")->text, "Quotation Reference : 0007/03");
 }
 
+TEST_P(CoilDocumentCommandTest, WritesTheBookmarkQuotationWithItsHeaterPage) {
+    AddItems(key(), 3);
+    AddItem(key(), 4, {{"CoilType", QStringLiteral("Heater Battery")}, {"CoilCode", QStringLiteral("Circular Duct")}});
+    const Result r = Command({QStringLiteral("bookmark"), QStringLiteral("55"), QStringLiteral("--out"), Out("bookmark.docx")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err, QStringLiteral("1 / 4\n2 / 4\n3 / 4\n4 / 4\n"));
+    const docx::ReadDocument d = docx::ReadDocx(Out("bookmark.docx").toStdString());
+    EXPECT_EQ(d.mainContentType, "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
+    ASSERT_NE(d.bookmark("QuoteNumber"), nullptr);
+    EXPECT_EQ(d.bookmark("QuoteNumber")->text, "0007/03");
+    ASSERT_NE(d.bookmark("ItemNumber_2"), nullptr);   // the third coil opens the continuation page
+    EXPECT_EQ(d.bookmark("ItemNumber_2")->text, "3");
+    ASSERT_FALSE(d.tables.empty());
+    EXPECT_EQ(d.tables.back().rows.size(), 2u);   // the heater table: header and one heater
+}
+
 TEST_P(CoilDocumentCommandTest, WithoutAFileTheDocumentGoesToTheDocumentsFolder) {
     AddItems(key(), 1);
     const Result r = Command({QStringLiteral("table"), QStringLiteral("55")});

@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QSettings>
 #include <QString>
 #include <map>
 #include <string>
@@ -656,47 +653,6 @@ TEST_P(BookmarkQuotationOffice, LibreOfficeLaysOutCoilsAndHeaters) {
         EXPECT_NE(text.find("Auto reset"), std::string::npos);
     }
 }
-
-#ifdef QBK_PROGRAM_FILE
-// The program's command on an embedded database set up in the installation settings.
-TEST_P(BookmarkQuotationOffice, TheCommandWritesTheBookmarkQuotation) {
-    AddMix("CCHC");
-    AddOrder(56, 8, QDate(2003, 4, 1), QStringLiteral("AC1"));
-    AddCoilQuote(56, 8);   // no items
-    dt::ScratchDir dir;
-    const QString ini = QString::fromStdString((dir / "QBKVANTA.ini").string());
-    {
-        QSettings s(ini, QSettings::IniFormat);
-        s.setValue("Database/Driver", "SQLite");
-        s.setValue("Database/DataFolder", db_->settings().sqliteFolder());
-    }
-    auto command = [&](const QStringList& args, QString* err) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QBKVANTA_INSTALL_SETTINGS", ini);
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(QBK_PROGRAM_FILE), args);
-        EXPECT_TRUE(p.waitForFinished(120000));
-        *err = QString::fromLocal8Bit(p.readAllStandardError());
-        return p.exitCode();
-    };
-    const QString out = QString::fromStdString((dir / "bookmark.docx").string());
-    QString err;
-    ASSERT_EQ(command({"--coil-document", "bookmark", "55", "--out", out}, &err), 0) << err.toStdString();
-    EXPECT_TRUE(err.contains(QStringLiteral("4 / 4"))) << err.toStdString();
-    dt::ExpectWellFormedParts(dir / "bookmark.docx");
-    const ReadDocument d = docx::ReadDocx(dir / "bookmark.docx");
-    EXPECT_EQ(Text(d, "QuoteNumber"), "0007/03");
-    EXPECT_EQ(Text(d, "ItemNumber2"), "2");
-    EXPECT_EQ(Text(d, "ItemNumber_2"), "4");
-    EXPECT_EQ(d.tables.back().rows.size(), 2u);
-    // A coil quotation without items: one line, exit 2, no file.
-    const QString none = QString::fromStdString((dir / "none.docx").string());
-    EXPECT_EQ(command({"--coil-document", "bookmark", "56", "--out", none}, &err), 2);
-    EXPECT_TRUE(err.contains(QStringLiteral("lists no item"))) << err.toStdString();
-    EXPECT_FALSE(std::filesystem::exists(dir / "none.docx"));
-}
-#endif
 
 INSTANTIATE_TEST_SUITE_P(Embedded, BookmarkQuotationOffice, ::testing::Values(Backend::SQLite), BackendName);
 INSTANTIATE_TEST_SUITE_P(Backends, BookmarkQuotationTest, ::testing::Values(Backend::SQLite, Backend::QPSQL, Backend::QODBC),
