@@ -507,6 +507,17 @@ TEST_P(BookmarkQuotationTest, ContinuationPagesCountCoilsOnly) {
             else EXPECT_EQ(Text(d, "CoilCode2" + suffix), "");
         }
         EXPECT_EQ(d.bookmarkCount("ItemNumber_" + std::to_string(c.pages.size() + 2)), 0);
+        // The heaters' page, where there is one, follows the last page of coils.
+        if (std::string(c.items).find('H') != std::string::npos) {
+            int lastCoilPage = -1, heaterPage = -1;
+            for (int i = 0; i < static_cast<int>(d.paragraphs.size()); ++i) {
+                if (d.paragraphs[i].text == "Technical Data" || d.paragraphs[i].text == "Technical Data (continued)")
+                    lastCoilPage = i;
+                if (d.paragraphs[i].text == "Electric Heater Batteries") heaterPage = i;
+            }
+            EXPECT_GT(heaterPage, lastCoilPage);
+            EXPECT_GE(lastCoilPage, 0);
+        }
         // Every section ends portrait A4, 75 pt from the left and 35 pt from the top.
         ASSERT_FALSE(d.sections.empty());
         for (const auto& s : d.sections) {
@@ -561,6 +572,19 @@ TEST_P(BookmarkQuotationTest, AQuoteWithoutLiveItemsIsRefused) {
         EXPECT_EQ(QString::fromStdString(e.what()), coil_documents::EmptyQuoteText(h));
     }
     EXPECT_EQ(progress.begun, 0);
+}
+
+TEST_P(BookmarkQuotationTest, AMissingTemplateIsRefusedAndTheProgressEnds) {
+    AddItems(key(), 3);
+    QuoteHandler h = Loaded();
+    dt::ScratchDir empty;
+    CountingProgress progress;
+    auto run = Run();
+    run.templateDir = empty.path();
+    run.progress = &progress;
+    EXPECT_THROW((coil_documents::TEST)(h, run), coil_documents::CoilDocumentRefused);
+    EXPECT_EQ(progress.begun, 1);
+    EXPECT_EQ(progress.ended, 1);
 }
 
 // ---- the heater-battery page ----
