@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "common/numtext.h"
-#include "quotes/coil_documents/coil_documents.h"
+#include "quotes/coil_documents/coil_common.h"
 #include "quotes/data/db_connection.h"
 
 namespace qbk::coil_documents {
@@ -42,26 +42,11 @@ QDateTime DateTimeOf(const QVariant& v) {
     return dt;
 }
 
-// The system's short date form, with the time of day when it is not midnight.
-QString ShortDateText(const QDateTime& dt) {
-    const QLocale locale;
-    QString text = locale.toString(dt.date(), QLocale::ShortFormat);
-    if (dt.time() != QTime(0, 0)) text += u' ' + locale.toString(dt.time(), QStringLiteral("HH:mm:ss"));
-    return text;
-}
-
-// The value's own text: NULL is the empty text, a number its plain decimal form, a date the
-// short date form, a text as stored.
-QString GeneralText(const QVariant& v) {
-    if (v.isNull()) return QStringLiteral("");
-    switch (v.typeId()) {
-        case QMetaType::Double:
-        case QMetaType::Float: return QString::fromStdString(PlainNumber(v.toDouble()));
-        case QMetaType::QDate:
-        case QMetaType::QDateTime: return ShortDateText(DateTimeOf(v));
-        case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-        default: return v.toString();
-    }
+// A date column as text: the short date form, with the time of day when it is not midnight; a
+// stored text that is no date as it stands.
+QString DateColumnText(const QVariant& v) {
+    const QDateTime dt = DateTimeOf(v);
+    return dt.isValid() ? ValueText(QVariant(dt)) : ValueText(v);
 }
 
 QString Plain(double value) { return QString::fromStdString(PlainNumber(value)); }
@@ -80,15 +65,11 @@ class ItemRow {
 public:
     ItemRow(const DbConnection& conn, QSqlRecord record) : conn_(conn), record_(std::move(record)) {}
 
-    QVariant value(const char* column) const {
-        const int i = record_.indexOf(QLatin1String(column));
-        if (i < 0) conn_.fail(QStringLiteral("the coil item has no column %1").arg(QLatin1String(column)));
-        return record_.value(i);
-    }
+    QVariant value(const char* column) const { return record_.value(column); }
     bool isNull(const char* column) const { return value(column).isNull(); }
     // NULL joins a label as the empty text.
-    QString text(const char* column) const { return GeneralText(value(column)); }
-    QString trimmed(const char* column) const { return TrimBlanks(text(column)); }
+    QString text(const char* column) const { return record_.text(column); }
+    QString trimmed(const char* column) const { return record_.trimmed(column); }
     // A number column; NULL has none. A stored text that is no number is a failure.
     std::optional<double> number(const char* column) const {
         const QVariant v = value(column);
@@ -105,18 +86,15 @@ public:
         return n ? Plain(*n) : QStringLiteral("");
     }
     // An option flag is set when it holds True (any value but 0); NULL is not set.
-    bool flag(const char* column) const {
-        const auto n = number(column);
-        return n && *n != 0;
-    }
+    bool flag(const char* column) const { return record_.flag(column); }
     // Exact, case-sensitive comparisons; a NULL column passes neither.
     bool equals(const char* column, const QString& other) const {
         const QVariant v = value(column);
-        return !v.isNull() && GeneralText(v) == other;
+        return !v.isNull() && ValueText(v) == other;
     }
     bool differs(const char* column, const QString& other) const {
         const QVariant v = value(column);
-        return !v.isNull() && GeneralText(v) != other;
+        return !v.isNull() && ValueText(v) != other;
     }
     bool greaterThanOne(const char* column) const {
         const auto n = number(column);
@@ -125,7 +103,7 @@ public:
 
 private:
     const DbConnection& conn_;
-    QSqlRecord record_;
+    CoilRecord record_;
 };
 
 // The item's lines of column 2 (positions 1 to 30), and the next free position.
@@ -389,6 +367,15 @@ struct ProgressScope {
     ~ProgressScope() { sink.end(); }
 };
 
+// No CRM company `AccountNo`, or no quote order of the handler's key and number.
+QString NoOrderText(const QString& AccountNo, const QuoteHandler& handler) {
+    return QStringLiteral("No contract review: the CRM has no company with account number \"%1\", or no quote order %2 "
+                          "numbered %3.")
+        .arg(AccountNo)
+        .arg(handler.currentRecord())
+        .arg(handler.QuoteNumber);
+}
+
 }  // namespace
 
 docx::Document CreateCRD(QuoteHandler& handler, int32_t Key, const QString& AccountNo, const CoilDocumentRun& run) {
@@ -423,21 +410,15 @@ docx::Document CreateCRD(QuoteHandler& handler, int32_t Key, const QString& Acco
                           .arg(c.table(Catalog::goldmine, QStringLiteral("contact1")),
                                c.table(Catalog::QBKQuoteProg, QStringLiteral("quoteord")),
                                c.crmTextEquals(QStringLiteral("c.ACCOUNTNO")));
-    QSqlQuery order = c.prepare(handler.SqlText);
-    c.exec(order, {TextParam(AccountNo), handler.currentRecord(), handler.QuoteNumber});
-    if (!order.next())
-        throw CoilDocumentRefused(QStringLiteral("No contract review: the CRM has no account %1 with quote order %2 numbered %3.")
-                                      .arg(AccountNo.isEmpty() ? QStringLiteral("(none)") : AccountNo)
-                                      .arg(handler.currentRecord())
-                                      .arg(handler.QuoteNumber)
-                                      .toStdString());
-    const QSqlRecord orderRow = order.record();
-    order.finish();
-    if (rows.empty())
-        throw CoilDocumentRefused(
-            QStringLiteral("No contract review: coil quotation %1 has no items.").arg(Key).toStdString());
+    QSqlQuery orderQuery = c.prepare(handler.SqlText);
+    c.exec(orderQuery, {TextParam(AccountNo), handler.currentRecord(), handler.QuoteNumber});
+    if (!orderQuery.next())
+        throw CoilDocumentRefused(NoOrderText(AccountNo, handler).toStdString());
+    const QSqlRecord orderRow = orderQuery.record();
+    orderQuery.finish();
+    if (rows.empty()) RefuseEmptyQuote(handler);
 
-    docx::Document doc = docx::Document::Add(run.templateDir / "ORRINCRD.dot");
+    docx::Document doc = OpenTemplate(run, "ORRINCRD");
 
     // The address without its empty lines, packed to the top.
     std::vector<QString> address;
@@ -449,27 +430,23 @@ docx::Document CreateCRD(QuoteHandler& handler, int32_t Key, const QString& Acco
                   i <= static_cast<int>(address.size()) ? address[i - 1] : QStringLiteral(""));
 
     const ItemRow& first = rows.front();
-    auto orderText = [&](const char* column) { return TrimBlanks(GeneralText(orderRow.value(QLatin1String(column)))); };
-    auto orderDate = [&](const char* column) {
-        const QVariant v = orderRow.value(QLatin1String(column));
-        const QDateTime dt = DateTimeOf(v);
-        return dt.isValid() ? TrimBlanks(ShortDateText(dt)) : TrimBlanks(GeneralText(v));
-    };
-    const QString area = GeneralText(orderRow.value(QStringLiteral("KEY1")));
+    const CoilRecord order(orderRow);
+    auto orderDate = [&](const char* column) { return TrimBlanks(DateColumnText(order.value(column))); };
+    const QString area = order.text("KEY1");
     SetHeader(doc, "Contact", handler.Company);
     SetHeader(doc, "Customer", handler.Contact);
     SetHeader(doc, "Tel", handler.Telephone);
     SetHeader(doc, "DelAddress", first.trimmed("DeliveryAddress"));
     SetHeader(doc, "Fax", handler.Fax);
-    SetHeader(doc, "Date", QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
-    SetHeader(doc, "QuoteNumber", CoilQuoteRef(handler.QuoteNumber, handler.EnquiryDate));
+    SetHeader(doc, "Date", DateText(QDate::currentDate()));
+    SetHeader(doc, "QuoteNumber", QuoteReference(handler));
     SetHeader(doc, "Notes", first.trimmed("Notes"));
     SetHeader(doc, "Area", TrimBlanks(area).isEmpty() ? QStringLiteral("") : area + QStringLiteral("\r\n"));
-    SetHeader(doc, "worksorder", orderText("ZELORDNUM"));
-    SetHeader(doc, "custordnum", orderText("custordnum"));
+    SetHeader(doc, "worksorder", order.trimmed("ZELORDNUM"));
+    SetHeader(doc, "custordnum", order.trimmed("custordnum"));
     SetHeader(doc, "orderdate", orderDate("dateordrx"));
     SetHeader(doc, "RequiredDate", orderDate("requddate"));
-    SetHeader(doc, "week", orderText("WeekNumber"));
+    SetHeader(doc, "week", order.trimmed("WeekNumber"));
 
     progress.sink.setRange(0, static_cast<int>(rows.size()), 0);
     int ItemCounter = 0;

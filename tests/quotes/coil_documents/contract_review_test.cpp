@@ -1,13 +1,13 @@
 // The works contract-review document, made from seeded coil quotes and read back from the saved
 // file: the order header, one table per item with its specification lines, prices and costs and
 // the section split, and the summary.
-// First: it declares the generator TEST, which the test framework's macro of that name would hide.
-#include "quotes/coil_documents/coil_documents.h"
-
 #include <gtest/gtest.h>
 
 #include <QDate>
 #include <QDateTime>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
 #include <QLocale>
 #include <QStringList>
 #include <climits>
@@ -18,8 +18,9 @@
 #include <unistd.h>
 
 #include "docx/docx_test_util.h"
+#include "coil_fixture.h"
 #include "docx/package.h"
-#include "quotes/db_fixture.h"
+#include "quotes/coil_documents/coil_common.h"
 
 namespace qbk::test {
 namespace {
@@ -30,15 +31,13 @@ using docx::ReadDocument;
 using docx::ReadTable;
 using docx::test::ScratchDir;
 
-using Columns = std::vector<std::pair<QString, QVariant>>;
-
-const QVariant kNullInt{QMetaType::fromType<int>()};
-const QVariant kNullText{QMetaType::fromType<QString>()};
-const QVariant kNullReal{QMetaType::fromType<double>()};
+const QVariant kNullInt = Null();
+const QVariant kNullText = Null();
+const QVariant kNullReal = Null();
 
 // The cost-breakdown columns; every other column given belongs to the item.
 bool IsCostColumn(const QString& c) {
-    static const QStringList cost = {"TotalCost", "Labour", "SheetMetal", "WeightFins", "WeightTubes", "GrossMargin"};
+    static const QStringList cost = {"TotalCost", "Labour", "SheetMetal", "WeightFins", "WeightTubes"};
     return cost.contains(c);
 }
 
@@ -54,39 +53,27 @@ public:
     void end() override { calls.push_back("end"); }
 };
 
-class ContractReviewTest : public DbTest {
+class ContractReviewTest : public CoilDocumentTest {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
+        CoilDocumentTest::SetUp();
         if (IsSkipped()) return;
-        Sql(Catalog::goldmine,
-            QStringLiteral("INSERT INTO {goldmine.contact1} (ACCOUNTNO, COMPANY, CONTACT, PHONE1, FAX, ADDRESS1, ADDRESS2, "
-                           "ADDRESS3, CITY, STATE, ZIP, KEY1) VALUES ('AC1', ' Coil Buyers Ltd ', 'Carl Hart', '01482 000', "
-                           "'01482 001', 'Dock Road', NULL, 'Marina', 'Hull', NULL, 'HU1 1AA', 'North')"));
+        // The order as the works get it: area, order numbers and dates; an address with gaps.
+        Sql(Catalog::goldmine, QStringLiteral("UPDATE {goldmine.contact1} SET ADDRESS2 = NULL, STATE = NULL, KEY1 = 'North' "
+                                              "WHERE ACCOUNTNO = 'AC1'"));
         Sql(Catalog::QBKQuoteProg,
-            QStringLiteral("INSERT INTO {qbkquoteprog.quoteord} (uniquekey, QUOTENUM, PROJECTDET, DATEQRXED, contactref, "
-                           "ZELORDNUM, custordnum, dateordrx, requddate, WeekNumber) VALUES (55, 7, 'Tower', ?, 'AC1', NULL, "
-                           "' PO-881 ', ?, ?, ' 14 ')"),
-            {QDateTime(QDate(2003, 5, 12), QTime(0, 0)), QDateTime(QDate(2004, 3, 14), QTime(0, 0)),
-             QDateTime(QDate(2004, 4, 1), QTime(14, 30))});
-        Sql(Catalog::coildata,
-            QStringLiteral("INSERT INTO {coildata.CustomerQuote} (QuoteID, QuoteNo, NumberOfItems, Date, Carriage, Delivery, "
-                           "CarriageType, Notes, DeliveryAddress) VALUES (55, 7, 0, ?, 0, 6, 'None', ' Rush job ', "
-                           "' Site 4, Hull ')"),
-            {QDate(2004, 3, 15)});
-        key_ = SqlValue(Catalog::coildata, QStringLiteral("SELECT MAX(UniqueKey) FROM {coildata.CustomerQuote}")).toInt();
+            QStringLiteral("UPDATE {qbkquoteprog.quoteord} SET ZELORDNUM = NULL, custordnum = ' PO-881 ', dateordrx = ?, "
+                           "requddate = ?, WeekNumber = ' 14 ' WHERE uniquekey = ?"),
+            {QDateTime(QDate(2004, 3, 14), QTime(0, 0)), QDateTime(QDate(2004, 4, 1), QTime(14, 30)), kQuoteId});
+        Sql(Catalog::coildata, QStringLiteral("UPDATE {coildata.CustomerQuote} SET DeliveryAddress = ' Site 4, Hull ' "
+                                              "WHERE UniqueKey = ?"),
+            {key()});
     }
 
-    // A water heating coil without options, 24 tubes high in one section, with `set` over it.
-    void AddItem(int itemNo, const Columns& set = {}, bool withCosts = true, int deleted = 0) {
-        Columns item = {{"ItemID", itemNo + 100},
-                        {"UniqueKey", key_},
-                        {"QuoteID", 55},
-                        {"QuoteNo", 7},
-                        {"ItemNo", itemNo},
-                        {"ItemDeleted", deleted},
-                        {"CoilCode", "HPC-24-600"},
-                        {"CoilType", "Water"},
+    // A water heating coil without options, 24 tubes high in one section, with `set` over it (item
+    // and cost-breakdown columns alike); `withCosts` false leaves it without its cost breakdown.
+    int AddCoil(int itemNo, const Columns& set = {}, bool withCosts = true) {
+        Columns item = {{"CoilCode", "HPC-24-600"},
                         {"OptHeating", 1},
                         {"FinMaterial", "Aluminium"},
                         {"CoilArrangement", "Plain Tube"},
@@ -98,58 +85,42 @@ protected:
                         {"CasingDepth", 150.0},
                         {"InletConnectionSize", " 1\" BSP "},
                         {"OutletConnectionSize", "1\" BSP"},
-                        {"NoSetConnections", 1},
-                        {"NoSections", 1},
                         {"BrazeMaterial", QStringLiteral("Phos ø")},
                         {"Mark", " AHU1 "},
                         {"Qty", 1},
                         {"ExWorksPrice", 1000.0},
-                        {"TubesHigh", 24},
                         {"TotalPrice", 1000.0},
-                        {"AdditionalCost", 0.0},
-                        {"SellingPrice", 0.0}};
-        for (const char* flag : {"OptQORV", "OptPreTinnedCopper", "OptBlygoldCoated", "OptThickWalledTube", "OptConnectionFlanges",
-                                 "OptWelded", "OptEliminators", "OptStiffeners", "OptNutserts", "OptVentAndDrain",
-                                 "OptTestPoints", "OptHotGasInjector"})
-            item.push_back({flag, 0});
-        Columns cost = {{"ItemID", itemNo + 100}, {"TotalCost", 600.0}, {"Labour", 100.0}, {"SheetMetal", 40.0},
-                        {"WeightFins", 1.0},      {"WeightTubes", 20.0},    {"Carriage", 0.0},
-                        {"GrossMargin", 30}};
-        for (const auto& [column, value] : set) {
-            Columns& into = IsCostColumn(column) ? cost : item;
-            auto it = std::find_if(into.begin(), into.end(), [&](const auto& p) { return p.first == column; });
-            if (it != into.end())
-                it->second = value;
-            else
-                into.push_back({column, value});
+                        {"TubesHigh", 24}};
+        for (const char* flag : {"OptEliminators", "OptNutserts", "OptStiffeners", "OptVentAndDrain"}) item.push_back({flag, 0});
+        Columns cost = {{"TotalCost", 600.0}, {"Labour", 100.0}, {"SheetMetal", 40.0}, {"WeightFins", 1.0}, {"WeightTubes", 20.0}};
+        Columns itemSet, costSet;
+        for (const auto& c : set) (IsCostColumn(c.first) ? costSet : itemSet).push_back(c);
+        const int id = AddItem(key(), itemNo, With(item, itemSet));
+        if (!withCosts) {
+            Sql(Catalog::coildata, QStringLiteral("DELETE FROM {coildata.CostBreakdown} WHERE ItemID = ?"), {id});
+            return id;
         }
-        Insert(QStringLiteral("{coildata.Item}"), item);
-        if (withCosts) Insert(QStringLiteral("{coildata.CostBreakdown}"), cost);
-    }
-
-    void Insert(const QString& table, const Columns& columns) {
-        QStringList names, marks;
+        QStringList assignments;
         QVariantList values;
-        for (const auto& [c, v] : columns) {
-            names << c;
-            marks << QStringLiteral("?");
-            values << v;
+        for (const auto& [column, value] : With(cost, costSet)) {
+            assignments << (value.isNull() ? column + QStringLiteral(" = NULL") : column + QStringLiteral(" = ?"));
+            if (!value.isNull()) values << value;
         }
-        Sql(Catalog::coildata, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(u','), marks.join(u',')),
+        values << id;
+        Sql(Catalog::coildata,
+            QStringLiteral("UPDATE {coildata.CostBreakdown} SET %1 WHERE ItemID = ?").arg(assignments.join(QStringLiteral(", "))),
             values);
+        return id;
+    }
+    void AddDeletedCoil(int itemNo, const Columns& set = {}) { AddCoil(itemNo, With(set, {{"ItemDeleted", 1}})); }
+
+    // The quote's own carriage type and amount, as the caller works the carriage out.
+    void SetCarriage(const QString& type, int amount) {
+        Sql(Catalog::coildata, QStringLiteral("UPDATE {coildata.CustomerQuote} SET CarriageType = ?, Carriage = ? WHERE UniqueKey = ?"),
+            {type, amount, key()});
     }
 
-    // The handler as the caller loads it: the quote order, its coil quote and the carriage.
-    QuoteHandler Loaded(const QString& carriageType = QStringLiteral("None"), double amount = 0) {
-        QuoteHandler h;
-        h.CurrentRecord(55);
-        h.CreateNewQuote();
-        h.CalCarriage(QVariant(), carriageType, amount);
-        return h;
-    }
-
-    ReadDocument Make(QuoteHandler& h, const std::filesystem::path& templates = docx::test::ProgramDir(),
-                      ProgressSink* progress = nullptr) {
+    ReadDocument Make(QuoteHandler& h, const std::filesystem::path& templates = ProgramDir(), ProgressSink* progress = nullptr) {
         const docx::Document doc = coil_documents::CreateCRD(h, h.GetUniqueKey(), QStringLiteral("AC1"), {templates, progress});
         const auto file = scratch_ / "crd.docx";
         doc.SaveAs(file);
@@ -174,7 +145,6 @@ protected:
         return out;
     }
 
-    int32_t key_ = 0;
     ScratchDir scratch_;
 };
 
@@ -186,28 +156,28 @@ std::string Bookmark(const ReadDocument& d, const char* name) {
 std::string ShortDate(const QDate& d) { return QLocale().toString(d, QLocale::ShortFormat).toStdString(); }
 
 TEST_P(ContractReviewTest, OrderHeaderFromTheQuoteOrderAndItsCustomer) {
-    AddItem(1);
+    AddCoil(1);
     const ReadDocument d = Make();
     const std::vector<std::pair<const char*, std::string>> expected = {
         {"Addressline1", "Dock Road"},
-        {"Addressline2", "Marina"},
+        {"Addressline2", "East Side"},
         {"Addressline3", "Hull"},
-        {"Addressline4", "HU1 1AA"},
+        {"Addressline4", "HU9 1AA"},
         {"Addressline5", ""},
         {"Addressline6", ""},
         {"Contact", "Coil Buyers Ltd"},   // the company goes to "Contact" and the contact to "Customer"
-        {"Customer", "Carl Hart"},
-        {"Tel", "01482 000"},
-        {"Fax", "01482 001"},
+        {"Customer", "Carl Jones"},
+        {"Tel", "01482 000100"},
+        {"Fax", "01482 000101"},
         {"DelAddress", "Site 4, Hull"},
-        {"Notes", "Rush job"},
+        {"Notes", "Prices held for 30 days."},
         {"Date", ShortDate(QDate::currentDate())},
         {"QuoteNumber", "0007/03"},
         {"Area", "North\n"},
         {"worksorder", ""},
         {"custordnum", "PO-881"},
         {"orderdate", ShortDate(QDate(2004, 3, 14))},
-        {"RequiredDate", ShortDate(QDate(2004, 4, 1)) + " 14:30:00"},
+        {"RequiredDate", QLocale().toString(QDateTime(QDate(2004, 4, 1), QTime(14, 30)), QLocale::ShortFormat).toStdString()},
         {"week", "14"},
     };
     for (const auto& [name, text] : expected) {
@@ -219,7 +189,7 @@ TEST_P(ContractReviewTest, OrderHeaderFromTheQuoteOrderAndItsCustomer) {
 }
 
 TEST_P(ContractReviewTest, AreaOnlyWhenTheCrmHoldsOne) {
-    AddItem(1);
+    AddCoil(1);
     const std::vector<std::pair<QVariant, std::string>> cases = {
         {QStringLiteral("   "), ""}, {QStringLiteral(" North"), " North\n"}, {kNullText, ""}, {QStringLiteral("East "), "East \n"}};
     for (const auto& [key1, area] : cases) {
@@ -229,10 +199,10 @@ TEST_P(ContractReviewTest, AreaOnlyWhenTheCrmHoldsOne) {
 }
 
 TEST_P(ContractReviewTest, NullOrderColumnsAndDeliveryTextsAreEmpty) {
-    AddItem(1);
+    AddCoil(1);
     Sql(Catalog::QBKQuoteProg, QStringLiteral("UPDATE {qbkquoteprog.quoteord} SET custordnum = NULL, dateordrx = NULL, "
                                               "requddate = NULL, WeekNumber = NULL WHERE uniquekey = 55"));
-    Sql(Catalog::coildata, QStringLiteral("UPDATE {coildata.CustomerQuote} SET DeliveryAddress = NULL WHERE UniqueKey = ?"), {key_});
+    Sql(Catalog::coildata, QStringLiteral("UPDATE {coildata.CustomerQuote} SET DeliveryAddress = NULL WHERE UniqueKey = ?"), {key()});
     const ReadDocument d = Make();
     for (const char* name : {"worksorder", "custordnum", "orderdate", "RequiredDate", "week", "DelAddress"})
         EXPECT_EQ(Bookmark(d, name), "") << name;
@@ -304,7 +274,7 @@ TEST_P(SpecLinesTest, EveryKindOfItemGetsItsLines) {
          {"Condenser Coil", "Aluminium", inlet, outlet, "Handings - ", "Casing type - Flanged", "Mark: AHU1"}},
     };
     int itemNo = 0;
-    for (const auto& c : cases) AddItem(++itemNo, c.set);
+    for (const auto& c : cases) AddCoil(++itemNo, c.set);
     const auto tables = ItemTables(Make());
     ASSERT_EQ(tables.size(), cases.size());
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -324,12 +294,12 @@ TEST_P(SpecLinesTest, HeaterBatteriesGetTheirFixedList) {
                             {"AirOffWB", 300.0}, {"Duty", 12.0}, {"AirVolume", 1.5}, {"FinMaterial", " 2 "},
                             {"CoilArrangement", " 415V 3ph "}, {"CasingStyle", " Auto reset "}, {"NoSections", 2},
                             {"TubesHigh", 25}, {"Qty", 2}, {"ExWorksPrice", 450.5}, {"TotalCost", 210.0}};
-    AddItem(1, heater);
+    AddCoil(1, heater);
     Columns circular = heater;
     circular.push_back({"CoilCode", "Circular Duct"});
     circular.push_back({"AirDensity", 450.0});
     circular.push_back({"Duty", 9.0});
-    AddItem(2, circular);
+    AddCoil(2, circular);
     const auto tables = ItemTables(Make());
     ASSERT_EQ(tables.size(), 2u);
     const std::vector<std::string> rest = {"Electric Heater Battery", "Air Flow : 1.5 (m³/s)", "Duty : 12 (kW)", "Stages : 2",
@@ -356,7 +326,7 @@ TEST_P(SpecLinesTest, HeaterBatteriesGetTheirFixedList) {
 }
 
 TEST_P(ContractReviewTest, ItemTableLayout) {
-    AddItem(1);
+    AddCoil(1);
     const auto tables = ItemTables(Make());
     ASSERT_EQ(tables.size(), 1u);
     const auto& t = tables[0];
@@ -418,7 +388,7 @@ TEST_P(SectionSplitTest, PricesCostsAndTheSplitIntoSections) {
     };
     int itemNo = 0;
     for (const auto& c : cases)
-        AddItem(++itemNo, {{"CoilCode", c.code}, {"TubesHigh", c.tubes}, {"NoSections", c.sections}, {"Qty", c.qty}});
+        AddCoil(++itemNo, {{"CoilCode", c.code}, {"TubesHigh", c.tubes}, {"NoSections", c.sections}, {"Qty", c.qty}});
     const auto tables = ItemTables(Make());
     ASSERT_EQ(tables.size(), cases.size());
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -444,13 +414,13 @@ TEST_P(SectionSplitTest, PricesCostsAndTheSplitIntoSections) {
 }
 
 TEST_P(SectionSplitTest, NullPricesAndCostsLeaveTheirLabels) {
-    AddItem(1, {{"Qty", kNullInt}, {"TotalCost", kNullReal}, {"Labour", kNullReal}, {"WeightFins", kNullReal},
+    AddCoil(1, {{"Qty", kNullInt}, {"TotalCost", kNullReal}, {"Labour", kNullReal}, {"WeightFins", kNullReal},
                 {"NoSections", 2}, {"TubesHigh", kNullInt}});
     // The record side cannot read such an item; the caller names the quote order itself.
     QuoteHandler h;
     h.CurrentRecord(55);
     h.QuoteNumber = 7;
-    h.UniqueKey = key_;
+    h.UniqueKey = key();
     const auto tables = ItemTables(Make(h));
     ASSERT_EQ(tables.size(), 1u);
     const auto& t = tables[0];
@@ -467,23 +437,24 @@ TEST_P(SectionSplitTest, NullPricesAndCostsLeaveTheirLabels) {
 
 struct SummaryCase {
     const char* carriageType;
-    double amount;
+    int amount;
     std::string total, carriage, grand;
 };
 
 class SummaryTest : public ContractReviewTest {};
 
 TEST_P(SummaryTest, CoilTotalCarriageAndGrandTotalAsTheRecordSideWorkedThemOut) {
-    AddItem(1, {{"ExWorksPrice", 300.0}, {"Qty", 2}});
-    AddItem(2, {{"ExWorksPrice", 250.0}, {"Qty", 1}});
+    AddCoil(1, {{"ExWorksPrice", 300.0}, {"Qty", 2}});
+    AddCoil(2, {{"ExWorksPrice", 250.0}, {"Qty", 1}});
     const std::vector<SummaryCase> cases = {
         {"None", 0, "£850", "£0", "£850"},       {"5 %", 0, "£850", "£42", "£892"}, {"7 %", 0, "£850", "£59", "£909"},
         {"10 %", 0, "£850", "£85", "£935"},      {"Manual", 25, "£850", "£40", "£890"},
-        {"Manual", 120.5, "£850", "£120", "£970"},
+        {"Manual", 120, "£850", "£120", "£970"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.carriageType);
-        QuoteHandler h = Loaded(QString::fromUtf8(c.carriageType), c.amount);
+        SetCarriage(QString::fromUtf8(c.carriageType), c.amount);
+        QuoteHandler h = Loaded();
         const ReadDocument d = Make(h);
         const ReadTable& s = d.tables.back();
         ASSERT_EQ(s.rows.size(), 4u);
@@ -495,8 +466,8 @@ TEST_P(SummaryTest, CoilTotalCarriageAndGrandTotalAsTheRecordSideWorkedThemOut) 
 }
 
 TEST_P(SummaryTest, LayoutAndTheTotalsNeverRecomputed) {
-    AddItem(1, {{"ExWorksPrice", 300.0}, {"Qty", 2}});
-    AddItem(2, {{"ExWorksPrice", 250.0}, {"Qty", 1}});
+    AddCoil(1, {{"ExWorksPrice", 300.0}, {"Qty", 2}});
+    AddCoil(2, {{"ExWorksPrice", 250.0}, {"Qty", 1}});
     QuoteHandler h;
     h.CurrentRecord(55);
     h.CreateNewQuote();   // the unit prices alone, no carriage
@@ -534,13 +505,13 @@ TEST_P(SummaryTest, LayoutAndTheTotalsNeverRecomputed) {
 }
 
 TEST_P(ContractReviewTest, ItemsInOrderBetweenSectionBreaksWithProgress) {
-    AddItem(2, {{"CoilCode", "HPC-B"}});
-    AddItem(1, {{"CoilCode", "HPC-A"}});
-    AddItem(3, {{"CoilCode", "HPC-deleted"}}, true, 1);
-    AddItem(4, {{"CoilCode", "HPC-no-costs"}}, false);
+    AddCoil(2, {{"CoilCode", "HPC-B"}});
+    AddCoil(1, {{"CoilCode", "HPC-A"}});
+    AddDeletedCoil(3, {{"CoilCode", "HPC-deleted"}});
+    AddCoil(4, {{"CoilCode", "HPC-no-costs"}}, false);
     QuoteHandler h = Loaded();
     RecordingProgress progress;
-    const ReadDocument d = Make(h, docx::test::ProgramDir(), &progress);
+    const ReadDocument d = Make(h, ProgramDir(), &progress);
     const auto tables = ItemTables(d);
     ASSERT_EQ(tables.size(), 2u);
     EXPECT_EQ(tables[0].rows[2].cells[1].text, "HPC-A");
@@ -560,14 +531,15 @@ TEST_P(ContractReviewTest, RefusedWithoutItemsCustomerOrQuoteOrder) {
         const char* name;
         std::function<void(QString& account)> seed;
         std::function<void(QuoteHandler&)> loaded;
+        bool emptyQuote;
     };
     const auto nothing = [](QuoteHandler&) {};
     const std::vector<Refusal> cases = {
-        {"no items", [](QString&) {}, nothing},
-        {"only a deleted item", [&](QString&) { AddItem(1, {}, true, 1); }, nothing},
-        {"an item without its cost breakdown", [&](QString&) { AddItem(1, {}, false); }, nothing},
-        {"no CRM account", [&](QString& account) { AddItem(1); account = QStringLiteral("ZZ9"); }, nothing},
-        {"no quote order of that number", [&](QString&) { AddItem(1); }, [](QuoteHandler& h) { h.QuoteNumber = 8; }},
+        {"no items", [](QString&) {}, nothing, true},
+        {"only a deleted item", [&](QString&) { AddDeletedCoil(1); }, nothing, true},
+        {"an item without its cost breakdown", [&](QString&) { AddCoil(1, {}, false); }, nothing, true},
+        {"no CRM account", [&](QString& account) { AddCoil(1); account = QStringLiteral("ZZ9"); }, nothing, false},
+        {"no quote order of that number", [&](QString&) { AddCoil(1); }, [](QuoteHandler& h) { h.QuoteNumber = 8; }, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -579,18 +551,24 @@ TEST_P(ContractReviewTest, RefusedWithoutItemsCustomerOrQuoteOrder) {
         c.loaded(h);
         RecordingProgress progress;
         try {
-            coil_documents::CreateCRD(h, key_, account, {docx::test::ProgramDir(), &progress});
+            coil_documents::CreateCRD(h, key(), account, {ProgramDir(), &progress});
             ADD_FAILURE() << "a document was made";
         } catch (const CoilDocumentRefused& e) {
-            EXPECT_NE(std::string(e.what()).find("No contract review"), std::string::npos) << e.what();
+            const std::string what = e.what();
+            if (c.emptyQuote)
+                EXPECT_EQ(what, coil_documents::EmptyQuoteText(h).toStdString());
+            else
+                EXPECT_EQ(what.rfind("No contract review: the CRM has no company with account number \"" + account.toStdString(), 0),
+                          0u)
+                    << what;
         }
         EXPECT_EQ(progress.calls.back(), "end");
     }
 }
 
 TEST_P(ContractReviewTest, TemplateWithoutAFaxBookmarkStillGetsEverythingElse) {
-    AddItem(1);
-    auto pkg = docx::Package::ReadFile(docx::test::ProgramDir() / "ORRINCRD.dotx");
+    AddCoil(1);
+    auto pkg = docx::Package::ReadFile(ProgramDir() / "ORRINCRD.dotx");
     std::string xml = pkg.Get("word/document.xml");
     const std::regex fax(R"re(<w:bookmarkStart w:id="(\d+)" w:name="Fax"\s*/>\s*<w:bookmarkEnd w:id="\1"\s*/>)re");
     ASSERT_TRUE(std::regex_search(xml, fax));
@@ -601,16 +579,21 @@ TEST_P(ContractReviewTest, TemplateWithoutAFaxBookmarkStillGetsEverythingElse) {
     QuoteHandler h = Loaded();
     const ReadDocument d = Make(h, templates.path());
     EXPECT_EQ(d.bookmark("Fax"), nullptr);
-    EXPECT_EQ(Bookmark(d, "Tel"), "01482 000");
+    EXPECT_EQ(Bookmark(d, "Tel"), "01482 000100");
     EXPECT_EQ(Bookmark(d, "week"), "14");
     EXPECT_EQ(ItemTables(d).size(), 1u);
 }
 
 TEST_P(ContractReviewTest, MissingTemplateMakesNoDocument) {
-    AddItem(1);
+    AddCoil(1);
     QuoteHandler h = Loaded();
     ScratchDir empty;
-    EXPECT_THROW(coil_documents::CreateCRD(h, key_, QStringLiteral("AC1"), {empty.path(), nullptr}), docx::DocxError);
+    try {
+        coil_documents::CreateCRD(h, key(), QStringLiteral("AC1"), {empty.path(), nullptr});
+        ADD_FAILURE() << "a document was made";
+    } catch (const CoilDocumentRefused& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()).left(22), QStringLiteral("The template ORRINCRD "));
+    }
 }
 
 std::string Slurp(const std::filesystem::path& p) {
@@ -625,11 +608,12 @@ TEST_P(ContractReviewTest, LibreOfficeOpensTheDocument) {
     int st = 0;
     docx::test::Shell("command -v soffice >/dev/null 2>&1", &st);
     if (st != 0) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
-    AddItem(1);
-    AddItem(2, {{"CoilType", "R407C"}, {"OptHeating", 0}, {"TubesHigh", 25}, {"NoSections", 2}});
-    AddItem(3, {{"CoilType", "Heater Battery"}, {"AirOnDB", 600.0}, {"AirOffDB", 400.0}, {"AirOffWB", 300.0}, {"Duty", 12.0}});
-    QuoteHandler h = Loaded(QStringLiteral("5 %"));
-    const docx::Document doc = coil_documents::CreateCRD(h, key_, QStringLiteral("AC1"), {docx::test::ProgramDir(), nullptr});
+    AddCoil(1);
+    AddCoil(2, {{"CoilType", "R407C"}, {"OptHeating", 0}, {"TubesHigh", 25}, {"NoSections", 2}});
+    AddCoil(3, {{"CoilType", "Heater Battery"}, {"AirOnDB", 600.0}, {"AirOffDB", 400.0}, {"AirOffWB", 300.0}, {"Duty", 12.0}});
+    SetCarriage(QStringLiteral("5 %"), 0);
+    QuoteHandler h = Loaded();
+    const docx::Document doc = coil_documents::CreateCRD(h, key(), QStringLiteral("AC1"), {ProgramDir(), nullptr});
     const auto file = scratch_ / "crd.docx";
     doc.SaveAs(file);
     const std::string profile = "file:///tmp/lo-coil-crd-test-" + std::to_string(::getpid());
@@ -644,6 +628,55 @@ TEST_P(ContractReviewTest, LibreOfficeOpensTheDocument) {
     for (const char* expected : {"Contract Review", "Coil Buyers Ltd", "0007/03", "Part No/Description", "DX Coil",
                                  "INPORTANT: coil requires splitting", "Electric Heater Battery", "Grand Total:"})
         EXPECT_NE(text.find(expected), std::string::npos) << "missing: " << expected;
+}
+
+// The program's command on the embedded database the test seeded.
+TEST_P(ContractReviewTest, CommandWritesTheDocument) {
+    if (GetParam() != Backend::SQLite) GTEST_SKIP() << "the command is run on the embedded files";
+    const QString program = QString::fromStdString((ProgramDir() / "qbkvanta").string());
+    if (!QFileInfo::exists(program)) GTEST_SKIP() << "the program is not built";
+    AddCoil(1);
+    AddCoil(2, {{"TubesHigh", 24}, {"NoSections", 2}});
+    const QString ini = QString::fromStdString((scratch_ / "QBKVANTA.ini").string());
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue(QStringLiteral("Database/Driver"), QStringLiteral("SQLite"));
+        s.setValue(QStringLiteral("Database/DataFolder"), db_->settings().sqliteFolder());
+    }
+    auto run = [&](const QStringList& args, QString* err) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QBKVANTA_INSTALL_SETTINGS"), ini);
+        p.setProcessEnvironment(env);
+        p.start(program, args);
+        p.waitForFinished(60000);
+        *err = QString::fromLocal8Bit(p.readAllStandardError());
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    };
+    const QString out = QString::fromStdString((scratch_ / "review.docx").string());
+    QString err;
+    ASSERT_EQ(run({QStringLiteral("--coil-document"), QStringLiteral("contract-review"), QString::number(kQuoteId),
+                   QStringLiteral("--out"), out},
+                  &err),
+              0)
+        << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("2 / 2"))) << err.toStdString();
+    docx::test::ExpectWellFormedParts(out.toStdString());
+    const ReadDocument d = docx::ReadDocx(out.toStdString());
+    EXPECT_EQ(Bookmark(d, "QuoteNumber"), "0007/03");
+    ASSERT_EQ(ItemTables(d).size(), 2u);
+    EXPECT_EQ(ItemTables(d)[1].rows[2].cells[1].text, "HPC-12-600");
+    EXPECT_EQ(d.tables.back().rows[3].cells[2].text, "Grand Total:");
+
+    // A quote without items: one line, exit 2, no file.
+    Sql(Catalog::coildata, QStringLiteral("UPDATE {coildata.Item} SET ItemDeleted = 1"));
+    const QString none = QString::fromStdString((scratch_ / "none.docx").string());
+    EXPECT_EQ(run({QStringLiteral("--coil-document"), QStringLiteral("contract-review"), QString::number(kQuoteId),
+                   QStringLiteral("--out"), none},
+                  &err),
+              2);
+    EXPECT_TRUE(err.contains(QStringLiteral("lists no item"))) << err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(none));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ContractReviewTest, ::testing::Values(Backend::SQLite, Backend::QPSQL, Backend::QODBC),
