@@ -3,8 +3,6 @@
 // quantity, prices and works costs, with the section split), and the summary at the end.
 #include <QDate>
 #include <QDateTime>
-#include <QLocale>
-#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTime>
