@@ -6,9 +6,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
 #include <QSettings>
-#include <QLocale>
 #include <QStringList>
 #include <climits>
 #include <fstream>
@@ -17,8 +17,8 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "docx/docx_test_util.h"
 #include "coil_fixture.h"
+#include "docx/docx_test_util.h"
 #include "docx/package.h"
 #include "quotes/coil_documents/coil_common.h"
 
@@ -26,14 +26,9 @@ namespace qbk::test {
 namespace {
 
 using coil_documents::CoilDocumentRefused;
-using coil_documents::CoilDocumentRun;
 using docx::ReadDocument;
 using docx::ReadTable;
 using docx::test::ScratchDir;
-
-const QVariant kNullInt = Null();
-const QVariant kNullText = Null();
-const QVariant kNullReal = Null();
 
 // The cost-breakdown columns; every other column given belongs to the item.
 bool IsCostColumn(const QString& c) {
@@ -191,7 +186,7 @@ TEST_P(ContractReviewTest, OrderHeaderFromTheQuoteOrderAndItsCustomer) {
 TEST_P(ContractReviewTest, AreaOnlyWhenTheCrmHoldsOne) {
     AddCoil(1);
     const std::vector<std::pair<QVariant, std::string>> cases = {
-        {QStringLiteral("   "), ""}, {QStringLiteral(" North"), " North\n"}, {kNullText, ""}, {QStringLiteral("East "), "East \n"}};
+        {QStringLiteral("   "), ""}, {QStringLiteral(" North"), " North\n"}, {Null(), ""}, {QStringLiteral("East "), "East \n"}};
     for (const auto& [key1, area] : cases) {
         Sql(Catalog::goldmine, QStringLiteral("UPDATE {goldmine.contact1} SET KEY1 = ? WHERE ACCOUNTNO = 'AC1'"), {key1});
         EXPECT_EQ(Bookmark(Make(), "Area"), area) << key1.toString().toStdString();
@@ -258,15 +253,15 @@ TEST_P(SpecLinesTest, EveryKindOfItemGetsItsLines) {
          {{"OptPreTinnedCopper", 1}, {"OptBlygoldCoated", 1}},
          {"Heating Coil", "Aluminium", "Pre tinned copper", inlet, outlet, "Handings - ", "Casing type - Flanged", "Mark: AHU1"}},
         {"Blygold, screwed flanges when welding is not known",
-         {{"OptBlygoldCoated", 1}, {"OptConnectionFlanges", 1}, {"OptWelded", kNullInt}},
+         {{"OptBlygoldCoated", 1}, {"OptConnectionFlanges", 1}, {"OptWelded", Null()}},
          {"Heating Coil", "Aluminium", "Blygold coated", inlet, outlet, "C/w screwed connection flanges", "Handings - ",
           "Casing type - Flanged", "Mark: AHU1"}},
         {"NULL flags are not set, NULL texts are empty",
-         {{"OptHeating", kNullInt}, {"OptQORV", kNullInt}, {"OptThickWalledTube", kNullInt}, {"OptConnectionFlanges", kNullInt},
-          {"OptEliminators", kNullInt}, {"OptHotGasInjector", kNullInt}, {"FinMaterial", kNullText},
-          {"InletConnectionSize", kNullText}, {"OutletConnectionSize", kNullText}, {"CasingMaterial", kNullText},
-          {"Drainpan", kNullText}, {"DrainpanMaterial", "Stainless"}, {"CasingDepthType", kNullText},
-          {"BrazeMaterial", kNullText}, {"NoSections", kNullInt}, {"NoSetConnections", kNullInt}, {"Mark", kNullText}},
+         {{"OptHeating", Null()}, {"OptQORV", Null()}, {"OptThickWalledTube", Null()}, {"OptConnectionFlanges", Null()},
+          {"OptEliminators", Null()}, {"OptHotGasInjector", Null()}, {"FinMaterial", Null()},
+          {"InletConnectionSize", Null()}, {"OutletConnectionSize", Null()}, {"CasingMaterial", Null()},
+          {"Drainpan", Null()}, {"DrainpanMaterial", "Stainless"}, {"CasingDepthType", Null()},
+          {"BrazeMaterial", Null()}, {"NoSections", Null()}, {"NoSetConnections", Null()}, {"Mark", Null()}},
          {"Cooling Coil", "", "Inlet connection size - ", "Outlet connection size - ", "Handings - ", "Casing type - Flanged",
           "Drain pan type - ", "Mark: "}},
         {"heater battery in other letters is a coil",
@@ -414,8 +409,8 @@ TEST_P(SectionSplitTest, PricesCostsAndTheSplitIntoSections) {
 }
 
 TEST_P(SectionSplitTest, NullPricesAndCostsLeaveTheirLabels) {
-    AddCoil(1, {{"Qty", kNullInt}, {"TotalCost", kNullReal}, {"Labour", kNullReal}, {"WeightFins", kNullReal},
-                {"NoSections", 2}, {"TubesHigh", kNullInt}});
+    AddCoil(1, {{"Qty", Null()}, {"TotalCost", Null()}, {"Labour", Null()}, {"WeightFins", Null()},
+                {"NoSections", 2}, {"TubesHigh", Null()}});
     // The record side cannot read such an item; the caller names the quote order itself.
     QuoteHandler h;
     h.CurrentRecord(55);
