@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QStringList>
+#include <algorithm>
 #include <climits>
 #include <fstream>
 #include <functional>
@@ -149,6 +150,19 @@ std::string Bookmark(const ReadDocument& d, const char* name) {
 }
 
 std::string ShortDate(const QDate& d) { return QLocale().toString(d, QLocale::ShortFormat).toStdString(); }
+
+TEST(ContractReviewTemplate, HoldsEveryHeaderBookmarkOnceAndNoOther) {
+    const ReadDocument t = docx::ReadDocx(ProgramDir() / "ORRINCRD.dotx");
+    std::vector<std::string> names;
+    for (const auto& b : t.bookmarks) names.push_back(b.name);
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = {"Addressline1", "Addressline2", "Addressline3", "Addressline4", "Addressline5",
+                                         "Addressline6", "Contact",      "Customer",     "Tel",          "DelAddress",
+                                         "Fax",          "Date",         "QuoteNumber",  "Notes",        "Area",
+                                         "worksorder",   "custordnum",   "orderdate",    "RequiredDate", "week"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+}
 
 TEST_P(ContractReviewTest, OrderHeaderFromTheQuoteOrderAndItsCustomer) {
     AddCoil(1);
@@ -598,8 +612,10 @@ std::string Slurp(const std::filesystem::path& p) {
     return s.str();
 }
 
-TEST_P(ContractReviewTest, LibreOfficeOpensTheDocument) {
-    if (GetParam() != Backend::SQLite) GTEST_SKIP() << "one conversion is enough";
+// What runs once, on the embedded files: the conversion by LibreOffice and the program's command.
+class ContractReviewOnceTest : public ContractReviewTest {};
+
+TEST_P(ContractReviewOnceTest, LibreOfficeOpensTheDocument) {
     int st = 0;
     docx::test::Shell("command -v soffice >/dev/null 2>&1", &st);
     if (st != 0) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
@@ -626,8 +642,7 @@ TEST_P(ContractReviewTest, LibreOfficeOpensTheDocument) {
 }
 
 // The program's command on the embedded database the test seeded.
-TEST_P(ContractReviewTest, CommandWritesTheDocument) {
-    if (GetParam() != Backend::SQLite) GTEST_SKIP() << "the command is run on the embedded files";
+TEST_P(ContractReviewOnceTest, CommandWritesTheDocument) {
     const QString program = QString::fromStdString((ProgramDir() / "qbkvanta").string());
     if (!QFileInfo::exists(program)) GTEST_SKIP() << "the program is not built";
     AddCoil(1);
@@ -679,6 +694,7 @@ INSTANTIATE_TEST_SUITE_P(Backends, ContractReviewTest, ::testing::Values(Backend
 INSTANTIATE_TEST_SUITE_P(Backends, SpecLinesTest, ::testing::Values(Backend::SQLite, Backend::QPSQL, Backend::QODBC), BackendName);
 INSTANTIATE_TEST_SUITE_P(Backends, SectionSplitTest, ::testing::Values(Backend::SQLite, Backend::QPSQL, Backend::QODBC),
                          BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, ContractReviewOnceTest, ::testing::Values(Backend::SQLite), BackendName);
 INSTANTIATE_TEST_SUITE_P(Backends, SummaryTest, ::testing::Values(Backend::SQLite, Backend::QPSQL, Backend::QODBC), BackendName);
 
 }  // namespace
