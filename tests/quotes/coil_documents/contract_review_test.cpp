@@ -197,6 +197,24 @@ TEST_P(ContractReviewTest, OrderHeaderFromTheQuoteOrderAndItsCustomer) {
     EXPECT_NE(all.find("North\nSite 4, Hull"), std::string::npos) << "the area stands on its own line above the address";
 }
 
+TEST_P(ContractReviewTest, QuoteReferenceTakesTheEnquiryYearItself) {
+    AddCoil(1);
+    struct Case {
+        int number;
+        QDateTime enquiry;
+        std::string reference;
+    };
+    const std::vector<Case> cases = {{7, QDateTime(QDate(2003, 3, 14), QTime(16, 45)), "0007/03"},
+                                     {12345, QDateTime(QDate(1999, 12, 31), QTime(0, 0)), "2345/99"},
+                                     {123, QDateTime(QDate(2010, 5, 12), QTime(9, 5, 30)), "0123/10"}};
+    for (const auto& c : cases) {
+        Sql(Catalog::QBKQuoteProg, QStringLiteral("UPDATE {qbkquoteprog.quoteord} SET QUOTENUM = ?, DATEQRXED = ? WHERE uniquekey = ?"),
+            {c.number, c.enquiry, kQuoteId});
+        Sql(Catalog::coildata, QStringLiteral("UPDATE {coildata.CustomerQuote} SET QuoteNo = ? WHERE UniqueKey = ?"), {c.number, key()});
+        EXPECT_EQ(Bookmark(Make(), "QuoteNumber"), c.reference) << c.number;
+    }
+}
+
 TEST_P(ContractReviewTest, AreaOnlyWhenTheCrmHoldsOne) {
     AddCoil(1);
     const std::vector<std::pair<QVariant, std::string>> cases = {
