@@ -659,6 +659,23 @@ TEST_P(ContractReviewOnceTest, LibreOfficeOpensTheDocument) {
         EXPECT_NE(text.find(expected), std::string::npos) << "missing: " << expected;
 }
 
+// A value that cannot be read is no option left out or passed: the run stops and makes nothing.
+TEST_P(ContractReviewOnceTest, AnUnreadableValueStopsTheRun) {
+    AddCoil(1);
+    AddCoil(2);
+    // The embedded files keep what they are given: a number column holding a word.
+    Sql(Catalog::coildata, QStringLiteral("UPDATE {coildata.Item} SET NoSections = 'two' WHERE ItemNo = 2"));
+    QuoteHandler h = Loaded();
+    RecordingProgress progress;
+    try {
+        coil_documents::CreateCRD(h, key(), QStringLiteral("AC1"), {ProgramDir(), &progress});
+        ADD_FAILURE() << "a document was made";
+    } catch (const DbError& e) {
+        EXPECT_NE(e.text().indexOf(QStringLiteral("NoSections")), -1) << e.text().toStdString();
+    }
+    EXPECT_EQ(progress.calls.back(), "end");
+}
+
 // The program's command on the embedded database the test seeded.
 TEST_P(ContractReviewOnceTest, CommandWritesTheDocument) {
     const QString program = QString::fromStdString((ProgramDir() / "qbkvanta").string());
