@@ -1,5 +1,5 @@
 // The works contract-review document: the customer and order data of the CRM's quote order at the
-// top, one five-column table per live item of the coil quote (specification lines, product group,
+// top, one five-column table per live item of the coil quote (its description lines, product group,
 // quantity, prices and works costs, with the section split), and the summary at the end.
 #include <QDate>
 #include <QDateTime>

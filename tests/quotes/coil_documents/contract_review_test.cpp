@@ -1,5 +1,5 @@
 // The works contract-review document, made from seeded coil quotes and read back from the saved
-// file: the order header, one table per item with its specification lines, prices and costs and
+// file: the order header, one table per item with its description lines, prices and costs and
 // the section split, and the summary.
 #include <gtest/gtest.h>
 
