@@ -15,12 +15,12 @@
 #include "platform/secretstore/secret_store.h"
 #include "quotes/data/db_connection.h"
 #include "quotes/data/db_secret.h"
-#include "quotes/data/start_mode.h"
+#include "quotes/manager/startup.h"
 #include "selection/frmAboutKesvar.h"
 #include "selection/frmHR.h"
-#include "selection/frmSplashHR.h"
 #include "selection/hooks.h"
 #include "selection/hr_misc.h"
+#include "state/app_state.h"
 
 namespace qbk::app {
 
@@ -47,6 +47,10 @@ void WireWindows() {
     l.costingWindow = []() -> payback::CostingForm* { return FormInstance<costing::frmHRCosting>::get(); };
     l.showHelpContents = [] { qbk::HRMisc::ShowHelpContents(); };
     l.showAbout = [] { ShowAboutWindow(); };
+    // ... and the quotation context.
+    l.editingItem = [] { return App().Quotation.EditingItem; };
+    l.itemScrollPosition = [] { return static_cast<int>(App().Quotation.ItemScrollPosition); };
+    l.standaloneMode = [] { return App().Quotation.StandaloneMode; };
 }
 
 WiredProgram::WiredProgram(int argc, char** argv) {
@@ -54,25 +58,17 @@ WiredProgram::WiredProgram(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     WireWindows();
+    // A fresh start: no quotation open, the mode not decided yet.
+    App().Quotation = QuoteContext{};
 
-    // Started by the CRM on a quotation? A command line that names no usable quotation has been
-    // explained to the user by now; either way this version runs stand-alone.
     SetProgramArguments(argc, argv);
     // Server logins take their password from the environment, else the desktop keyring.
     dbSecrets_ = std::make_unique<KeyringDbSecretStore>(platform::AppSecretStore());
     SetAppDbSecretStore(dbSecrets_.get());
-    {
-        Quote quote;
-        if (!DecideStandalone(quote, AppDialogs()))
-            AppDialogs().message(
-                "QBK VANTA was started on quotation " + std::to_string(quote.QuoteNumber()) +
-                    ", but this version has no quotation manager. It runs stand-alone: selection, costing "
-                    "and payback only.",
-                "", MsgIcon::Information);
-    }
 
-    // Stand-alone start: the splash, then the main window.
-    ShowSplash();
+    // Started by the CRM on a quotation, the quotation manager opens it; else the splash, then the
+    // main window.
+    FormInstance<frmStartup>::get()->Form_Load();
 }
 
 WiredProgram::~WiredProgram() {

@@ -30,6 +30,8 @@ struct QuoteContext {
     bool EditingItem = false;
     bool AddingItem = false;
     bool StandaloneMode = true;
+    // The mode is decided once, at the first start-up; later runs only refresh the manager.
+    bool ModeDecided = false;
 
     // The CRM account of each company in the customer panel, in list order.
     std::vector<QString> CustomerAccounts;

@@ -203,6 +203,18 @@ void Quote::Installation(double value) {
     updateColumn("Installation", value, QStringLiteral("installation"));
     installation_ = value;
 }
+void Quote::ClearMoneyFields() {
+    DbConnection c(Catalog::QBKVANTA, QStringLiteral("Saving the freight, installation and discount of quotation %1").arg(quoteNumber_));
+    QSqlQuery q = c.prepare(QStringLiteral("UPDATE %1 SET Freight = ?, Installation = ?, Discount = ? "
+                                           "WHERE uniquekey = ? AND QuotationNumber = ?")
+                                .arg(c.table(QStringLiteral("Quotation"))));
+    c.execOneRow(q, {0.0, 0.0, 0, uniquekey_, quoteNumber_},
+                 QStringLiteral("quotation %1 is not in the database").arg(quoteNumber_));
+    freight_ = 0;
+    installation_ = 0;
+    discount_ = 0;
+}
+
 void Quote::Username(const QString& value) {
     updateColumn("Username", TextParam(value), QStringLiteral("user name"));
     username_ = value;

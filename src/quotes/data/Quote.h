@@ -73,6 +73,8 @@ public:
     void Installation(double value);
     const QString& Username() const { return username_; }
     void Username(const QString& value);
+    // Freight, installation and discount set to 0 in one update (a quotation without live items).
+    void ClearMoneyFields();
 
     // Totals.
     double TotalItemPrice();                // sum of Qty x ExWorksPriceUK of the live items; kept

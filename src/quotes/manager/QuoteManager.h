@@ -1,0 +1,146 @@
+// The quotation manager: the home window of quotation mode. It shows the open quotation's header,
+// customers and contacts, its live items one at a time, its money fields and totals and its note,
+// and writes every field that belongs to the quotation to the database as soon as it changes.
+#pragma once
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <array>
+#include <memory>
+#include <optional>
+
+namespace qbk {
+
+class Item;
+class QuoteHandler;
+class DbError;
+
+// A label whose caption change runs a handler, as the manager's computed totals are chained.
+// Setting the caption it already shows is no change.
+class CaptionLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+    void setCaption(const QString& text);
+signals:
+    void captionChanged();
+};
+
+class QuoteManager : public QMainWindow {
+    Q_OBJECT
+public:
+    QuoteManager();
+    ~QuoteManager() override;
+
+    // ---- menus ----
+    QMenu *munFile, *munExit;
+    QAction *mnuCreateQuoteDoc, *MnuClose;
+
+    // ---- Customer Details ----
+    QGroupBox* frmCustomerDetails;
+    QComboBox *ComCustomers, *ComContacts;
+    QLineEdit *txtCompany, *txtContact, *txtTel, *txtFax, *Text1;
+    QListWidget* lstAddress;
+
+    // ---- Quote Details ----
+    QGroupBox* Frame4;
+    QLabel *txtQuotationNumber, *TxtProjectRef, *txtDate;
+
+    QTabWidget* SSTab1;
+
+    // ---- tab "Item Details": the item panel ----
+    QLabel *Label1, *lblItemNumber;
+    // The label array QuoteDetails; element 5 is the item counter (the others are not used).
+    std::array<QLabel*, 6> QuoteDetails{};
+    QLabel *Label19, *txtCoilCode, *Label21, *lblFins, *Label17, *Label23, *Label22, *lblOverallSize;
+    QLabel *Label35, *lblSheetMetal, *Label34, *lblDrainpan, *lblEliminators, *txtEliminators;
+    QLabel *Label38, *txtGrossMargin, *Label7, *lblExWorkPriceItem, *Label20, *lblQty, *Label26, *lblTotalPrice;
+    QLabel* Label25;
+    QLineEdit* Text2;
+    QScrollBar* ItemScroll;
+    QPushButton *CmdAddItem, *CmdDelete, *CmdEdit, *Command1, *Command3, *CmdRestore;
+
+    // ---- tab "Item Details": the quotation's money fields ----
+    QLabel* Label2;
+    CaptionLabel* lblExWorksPrice;
+    QLabel* Label8;
+    QLineEdit* text7;
+    QLabel* Label5;
+    CaptionLabel* Label6;
+    QLabel *Label31, *Label3, *Label4;
+    QLineEdit *Text5, *Text4, *Text6;
+    QLabel *Label13, *Label14;
+
+    // ---- tab "Quote Notes" ----
+    QTextEdit* QuoteNote;
+    QLabel *lblDelivery, *lblWorkingWeeks;
+    QLineEdit* Text3;
+
+    // ---- handlers ----
+    void Form_Load();
+    void Form_Unload();
+    void ItemScroll_Change();
+    void CmdAddItem_Click();
+    void CmdDelete_Click();
+    void CmdEdit_Click();
+    void Command1_Click();
+    void Command3_Click();
+    void CmdRestore_Click();
+    void MnuClose_Click();
+    void mnuCreateQuoteDoc_Click();
+    void QuoteNote_Change();
+    void Text3_Change();
+    void Text2_Change();
+    void text7_Change();
+    // Leaving the discount box: false (the move refused, the focus back in the box) when the
+    // discount is not from 0 to 100.
+    bool text7_Validate();
+    void Text4_Change();
+    void Text5_Change();
+    void Text6_Change();
+    void Label6_Change();
+    void lblExWorksPrice_Change();
+    void ComCustomers_Click();
+
+    // Presses "Delete".
+    void ClickDelete();
+
+    // Shows `item` in the item panel (a default Item for none) and makes it the current item.
+    void ShowItem(const Item& item);
+    // The number shown in lblItemNumber, read as the panel's item number (0 for none).
+    int16_t ShownItemNumber() const;
+    // Fills the customer and contact lists from `customers` and selects the first company.
+    void FillCustomers(const class Customer& customers);
+    // The customer panel's look-up object, made by the first company chosen.
+    QuoteHandler* quoteHandler() const { return handler_.get(); }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildWindow();
+    // The net ex-works price shown, none while the discount is refused.
+    std::optional<double> shownNet() const;
+    void showTotal();
+    void showDuty();
+    // A failed write: the message with the error's text; the box goes back to its last text.
+    void writeFailed(const DbError& e, QLineEdit* box, const QString& previous);
+    // Sets a box's text without running its change handler.
+    static void setQuietly(QLineEdit* box, const QString& text);
+
+    std::unique_ptr<QuoteHandler> handler_;
+    QString shownMark_;      // the mark of the item shown, as stored
+    QString lastText2_, lastText3_, lastText4_, lastText5_, lastText7_;
+};
+
+}  // namespace qbk

@@ -1,0 +1,219 @@
+#include "quotes/manager/startup.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QSignalBlocker>
+
+#include "common/numtext.h"
+#include "common/qt/form_registry.h"
+#include "common/qt/qt_dialogs.h"
+#include "costing/windows/lock.h"
+#include "quotes/data/Customer.h"
+#include "quotes/data/db_error.h"
+#include "quotes/data/Item.h"
+#include "quotes/data/Quote.h"
+#include "quotes/data/start_mode.h"
+#include "quotes/manager/QuoteManager.h"
+#include "quotes/manager/links.h"
+#include "selection/frmSplashHR.h"
+#include "selection/hooks.h"
+#include "state/app_state.h"
+
+namespace qbk {
+
+frmStartup::frmStartup() { setObjectName(QStringLiteral("frmStartup")); }
+
+void frmStartup::Form_Load() { Main::StartUp(); }
+
+}  // namespace qbk
+
+namespace qbk::Main {
+
+ManagerLinks& Links() {
+    static ManagerLinks links;
+    return links;
+}
+
+Quote& CurrentQuote() {
+    auto& q = App().Quotation.CurrentQuote;
+    if (!q) q = std::make_unique<Quote>();
+    return *q;
+}
+
+QString QuoteNumberCaption(int32_t quoteNumber, const QDate& raised, const QString& raisedText) {
+    const QString number = (QStringLiteral("0000") + QString::number(quoteNumber).trimmed()).right(4);
+    const QString year = raised.isValid() ? QString::number(raised.year() % 100).rightJustified(2, u'0')
+                                          : raisedText.right(2);
+    return number + u'/' + year;
+}
+
+namespace {
+
+QString Plain(double v) { return QString::fromStdString(PlainNumber(v)); }
+
+void HideStartupWindow() {
+    if (FormInstance<frmStartup>::isLoaded()) FormInstance<frmStartup>::get()->hide();
+}
+
+void RunStandalone() {
+    App().Quotation.CurrentQuote.reset();
+    costing::SetCostingUnlocked(false);
+    HideStartupWindow();
+    ShowSplash();
+}
+
+// What the manager shows of the quotation, read before any field of it changes.
+struct QuotationRead {
+    bool found = false;
+    int32_t itemCount = 0;
+    int32_t live = 0;
+    double total = 0;
+    Item last;
+    Customer customers;
+};
+
+void ReadQuotation(Quote& quote, const QuoteContext& ctx, QuotationRead& r) {
+    r.found = quote.QuoteExists();
+    r.itemCount = quote.NumberOfItems();
+    if (r.found) {
+        r.live = quote.TotalQuoteItems();
+        // A quotation without live items keeps no freight, installation or discount.
+        if (r.live == 0 && (quote.Freight() != 0 || quote.Installation() != 0 || quote.Discount() != 0))
+            quote.ClearMoneyFields();
+        r.total = quote.TotalItemPrice();
+        if (r.live > 0) r.last.SearchItem(r.live, ctx.QuoteUniqueKey);
+    }
+    r.customers.GetCustomer(ctx.CurrentQuotationNumber, ctx.QuoteUniqueKey);
+}
+
+}  // namespace
+
+void StartUp() {
+    QuoteContext& ctx = App().Quotation;
+    const bool first = !ctx.ModeDecided;
+    if (first) {
+        // The mode is the one the program was started in; a refresh never asks again.
+        Quote& quote = CurrentQuote();
+        ctx.StandaloneMode = DecideStandalone(quote, AppDialogs());
+        ctx.ModeDecided = true;
+        ctx.QuoteUniqueKey = quote.uniquekey();
+        ctx.CurrentQuotationNumber = quote.QuoteNumber();
+        ctx.QuoteProjectDetail = quote.ProjectDetail();
+        ctx.QuoteDateRaised = quote.DateQuoteRasied();
+    }
+    if (ctx.StandaloneMode) {
+        RunStandalone();
+        return;
+    }
+    costing::SetCostingUnlocked(true);
+
+    Quote& quote = CurrentQuote();
+    QuotationRead r;
+    try {
+        ReadQuotation(quote, ctx, r);
+    } catch (const DbError& e) {
+        if (first) {
+            AppDialogs().message(("The quotation could not be opened.\n\n" + e.text() + "\n\nQBK VANTA will run stand-alone.")
+                                     .toStdString(),
+                                 kAppTitle, MsgIcon::Exclamation);
+            ctx.StandaloneMode = true;
+            RunStandalone();
+            return;
+        }
+        AppDialogs().message(e.text().toStdString(), "", MsgIcon::Critical);
+        // The manager as it was; never no window at all.
+        QuoteManager* m = FormInstance<QuoteManager>::get();
+        if (!m->isVisible()) m->show();
+        ctx.EditingItem = false;
+        ctx.AddingItem = false;
+        return;
+    }
+
+    ctx.QuoteFound = r.found;
+    ctx.ItemCount = r.itemCount;
+    QuoteManager* m = FormInstance<QuoteManager>::get();
+    if (r.found) {
+        m->QuoteNote->setPlainText(quote.QuoteNote());
+        m->Text3->setText(quote.DeliveryWeek());
+        m->text7->setText(QString::number(quote.Discount()));
+        m->Text4->setText(Plain(quote.Installation()));
+        m->Text5->setText(Plain(quote.Freight()));
+        m->Text1->setText(quote.DeliveryAddress());
+        m->lblExWorksPrice->setCaption(Plain(r.total));
+
+        const int n = r.live;
+        const bool any = n > 0;
+        if (!any) ctx.CurrentItemNumber = 0;
+        for (QWidget* w : {static_cast<QWidget*>(m->text7), static_cast<QWidget*>(m->Text4),
+                           static_cast<QWidget*>(m->Text5), static_cast<QWidget*>(m->Text2)})
+            w->setEnabled(any);
+        {
+            // The panel shows the last live item, refreshed even when the position stays.
+            const QSignalBlocker block(m->ItemScroll);
+            m->ItemScroll->setMinimum(any ? 1 : 0);
+            m->ItemScroll->setMaximum(n);
+            m->ItemScroll->setValue(n);
+        }
+        m->ShowItem(r.last);
+        m->QuoteDetails[5]->setText(QStringLiteral(" %1 / %2").arg(m->ItemScroll->value()).arg(m->ItemScroll->maximum()));
+    } else {
+        ResetItemPanel();
+    }
+
+    HideStartupWindow();
+    m->TxtProjectRef->setText(ctx.QuoteProjectDetail);
+    m->txtQuotationNumber->setText(QuoteNumberCaption(ctx.CurrentQuotationNumber, quote.DateRaised(), ctx.QuoteDateRaised));
+    m->txtDate->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    m->show();
+
+    m->SSTab1->setCurrentIndex(0);
+    m->FillCustomers(r.customers);
+
+    ctx.EditingItem = false;
+    ctx.AddingItem = false;
+}
+
+void ResetItemPanel() {
+    QuoteManager* m = FormInstance<QuoteManager>::get();
+    m->ItemScroll->setMinimum(0);
+    m->ItemScroll->setMaximum(0);
+    m->ItemScroll->setValue(0);
+    m->QuoteDetails[5]->setText(QStringLiteral(" %1 / %2").arg(m->ItemScroll->value()).arg(m->ItemScroll->maximum()));
+    for (QLabel* l : {m->lblItemNumber, m->txtGrossMargin, m->lblExWorkPriceItem, m->lblQty, m->lblTotalPrice})
+        l->setText(QString());
+    m->lblExWorksPrice->setCaption(QString());
+    m->Label6->setCaption(QString());
+    for (QLineEdit* box : {m->Text4, m->Text5, m->Text6, m->text7}) box->setText(QStringLiteral("0"));
+    m->Label14->setText(QString());
+    for (QLineEdit* box : {m->text7, m->Text4, m->Text5}) box->setEnabled(false);
+    m->Text2->setText(QString());
+    m->Text2->setEnabled(false);
+}
+
+void LoadCustomers() {
+    QuoteManager* m = FormInstance<QuoteManager>::get();
+    m->SSTab1->setCurrentIndex(0);
+    const QuoteContext& ctx = App().Quotation;
+    Customer customers;
+    try {
+        customers.GetCustomer(ctx.CurrentQuotationNumber, ctx.QuoteUniqueKey);
+    } catch (const DbError& e) {
+        AppDialogs().message(e.text().toStdString(), "", MsgIcon::Critical);
+        return;
+    }
+    m->FillCustomers(customers);
+}
+
+void ConfirmQuit() {
+    if (!AppDialogs().confirm("Are You Sure You Want To Quit ?", "", MsgIcon::Question)) return;
+    if (Hooks().endProgram)
+        Hooks().endProgram();
+    else
+        QCoreApplication::exit(0);
+}
+
+void ClickDelete() {
+    if (FormInstance<QuoteManager>::isLoaded()) FormInstance<QuoteManager>::get()->ClickDelete();
+}
+
+}  // namespace qbk::Main
