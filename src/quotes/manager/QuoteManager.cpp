@@ -38,9 +38,24 @@ QString Plain(double v) { return QString::fromStdString(PlainNumber(v)); }
 
 double ValueOf(const QString& text) { return LeadingNumber(text.toStdString()); }
 
+// A box's leading number; nullopt when it is beyond what a number can hold (the leading-number
+// rule reads such a text as 0).
+std::optional<double> BoxValue(const QString& text) {
+    const double v = ValueOf(text);
+    if (v != 0) return v;
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\n')) ++i;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
+    for (; i < text.size() && (text[i].isDigit() || text[i] == u'.'); ++i)
+        if (text[i] >= u'1' && text[i] <= u'9') return std::nullopt;
+    return 0.0;
+}
+
 // The discount in a box as the column holds it: a whole percent from 0 to 100 (halves to even).
 std::optional<int16_t> ValidDiscount(const QString& text) {
-    const auto d = WholeHalfEven<int16_t>(ValueOf(text));
+    const auto v = BoxValue(text);
+    if (!v) return std::nullopt;
+    const auto d = WholeHalfEven<int16_t>(*v);
     if (!d || *d < 0 || *d > 100) return std::nullopt;
     return d;
 }
@@ -411,18 +426,22 @@ void QuoteManager::ItemScroll_Change() {
         ItemScroll->setValue(1);
         return;
     }
-    QuoteDetails[5]->setText(QStringLiteral(" %1 / %2").arg(p).arg(ItemScroll->maximum()));
     Item item;
     try {
         item.SearchItem(p, Ctx().QuoteUniqueKey);
     } catch (const DbError& e) {
         ShowDbError(e);
+        // The bar goes back to the item still shown.
+        const QSignalBlocker block(ItemScroll);
+        ItemScroll->setValue(shownPosition_);
         return;
     }
+    QuoteDetails[5]->setText(QStringLiteral(" %1 / %2").arg(p).arg(ItemScroll->maximum()));
     ShowItem(item);
 }
 
 void QuoteManager::ShowItem(const Item& item) {
+    shownPosition_ = ItemScroll->value();
     auto upper = [](const QString& s) { return TrimBlanks(s).toUpper(); };
     lblItemNumber->setText(QString::number(item.ItemNumber()));
     Ctx().CurrentItemNumber = item.ItemNumber();
@@ -639,9 +658,9 @@ namespace {
 
 // A money box's value, or nullopt (after the message) when it is beyond what a number can hold.
 std::optional<double> MoneyValue(const QLineEdit* box, const char* what) {
-    const double v = ValueOf(box->text());
-    if (std::isfinite(v)) return v;
-    AppDialogs().message(std::string(what) + " is too large.", "Invalid Entry", MsgIcon::Critical);
+    const auto v = BoxValue(box->text());
+    if (v) return v;
+    AppDialogs().message(std::string(what) + " is out of range.", "Invalid Entry", MsgIcon::Critical);
     return std::nullopt;
 }
 

@@ -140,6 +140,7 @@ private:
 
     std::unique_ptr<QuoteHandler> handler_;
     QString shownMark_;      // the mark of the item shown, as stored
+    int shownPosition_ = 0;  // the scroll position of the item shown
     QString lastText2_, lastText3_, lastText4_, lastText5_, lastText7_;
 };
 

@@ -1,0 +1,198 @@
+// Start-up: the mode decided once, the quotation opened for the first time or again, the item
+// panel on the last live item, the captions, and a database that fails.
+#include <QLocale>
+
+#include "costing/costing_state.h"
+#include "manager_fixture.h"
+
+namespace qbk::test {
+namespace {
+
+class StartUpTest : public ManagerTest {};
+
+TEST_P(StartUpTest, AFirstOpeningInsertsTheDefaultRowAndEmptiesThePanel) {
+    QuoteManager* m = Start();
+    ASSERT_NE(m, nullptr) << dialogs.lastText();
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.lastText();
+    EXPECT_FALSE(App().Quotation.QuoteFound);
+    EXPECT_FALSE(App().Quotation.StandaloneMode);
+    EXPECT_TRUE(costing::Costing().CostingUnlocked);
+    EXPECT_EQ(Column("Username").toString(), "Test");
+    EXPECT_EQ(Column("NoOfItems").toInt(), 0);
+    EXPECT_EQ(m->ItemScroll->minimum(), 0);
+    EXPECT_EQ(m->ItemScroll->maximum(), 0);
+    EXPECT_EQ(m->QuoteDetails[5]->text(), " 0 / 0");
+    for (QLineEdit* box : {m->text7, m->Text4, m->Text5, m->Text6}) EXPECT_EQ(box->text(), "0") << box->objectName().toStdString();
+    for (QLineEdit* box : {m->text7, m->Text4, m->Text5, m->Text2}) EXPECT_FALSE(box->isEnabled());
+    EXPECT_EQ(m->Text2->text(), "");
+    EXPECT_EQ(m->lblItemNumber->text(), "");
+    EXPECT_EQ(m->Label14->text(), "");
+    EXPECT_EQ(m->Text3->text(), "");   // the header boxes are not filled
+    EXPECT_EQ(m->txtQuotationNumber->text(), "0007/04");
+    EXPECT_EQ(m->TxtProjectRef->text(), "Project X");
+    EXPECT_EQ(m->txtDate->text(), QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    EXPECT_EQ(m->windowTitle(), "VANTA Quotation & Order Management System v 1.1");
+    EXPECT_FALSE(FormInstance<frmStartup>::get()->isVisible());
+}
+
+struct PanelCase {
+    const char* name;
+    std::vector<ItemSpec> items;
+    int shownItem;       // item number in the panel
+    const char* counter;
+    int minimum, maximum;
+    bool moneyEnabled;
+};
+
+TEST_P(StartUpTest, ThePanelShowsTheLastLiveItemWhateverTheCount) {
+    const PanelCase cases[] = {
+        {"one", {{}}, 1, " 1 / 1", 1, 1, true},
+        {"three", {{}, {}, {}}, 3, " 3 / 3", 1, 3, true},
+        {"last added deleted", {{}, {}, {.deleted = true}}, 2, " 2 / 2", 1, 2, true},
+        {"all deleted", {{.deleted = true}, {.deleted = true}}, 0, " 0 / 0", 0, 0, false},
+    };
+    for (const PanelCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sql(Catalog::QBKVANTA, "DELETE FROM {qbkvanta.Item}");
+        Sql(Catalog::QBKVANTA, "DELETE FROM {qbkvanta.Quotation}");
+        AddItems(c.items);
+        SetColumn("Freight", 4.5);
+        SetColumn("Installation", 10);
+        SetColumn("Discount", 5);
+        App().Quotation = QuoteContext{};
+        FormInstance<QuoteManager>::unload();
+        // A panel already at position 1 must still be refreshed.
+        QuoteManager* m = Start();
+        ASSERT_NE(m, nullptr);
+        EXPECT_TRUE(App().Quotation.QuoteFound);
+        EXPECT_EQ(App().Quotation.ItemCount, static_cast<int>(c.items.size()));
+        EXPECT_EQ(m->lblItemNumber->text(), QString::number(c.shownItem));
+        EXPECT_EQ(App().Quotation.CurrentItemNumber, c.shownItem);
+        EXPECT_EQ(m->QuoteDetails[5]->text(), c.counter);
+        EXPECT_EQ(m->ItemScroll->minimum(), c.minimum);
+        EXPECT_EQ(m->ItemScroll->maximum(), c.maximum);
+        EXPECT_EQ(m->ItemScroll->value(), c.maximum);
+        for (QLineEdit* box : {m->text7, m->Text4, m->Text5, m->Text2}) EXPECT_EQ(box->isEnabled(), c.moneyEnabled);
+        if (!c.moneyEnabled) {
+            // Kept as intended: no live item, no freight, installation or discount.
+            EXPECT_EQ(Column("Freight").toDouble(), 0);
+            EXPECT_EQ(Column("Installation").toDouble(), 0);
+            EXPECT_EQ(Column("Discount").toInt(), 0);
+            for (QLineEdit* box : {m->text7, m->Text4, m->Text5}) EXPECT_EQ(box->text(), "0");
+            EXPECT_EQ(m->lblFins->text(), " / ");
+            EXPECT_EQ(m->txtEliminators->text(), "NONE");
+        } else {
+            EXPECT_EQ(m->Text5->text(), "4.5");
+            EXPECT_EQ(m->text7->text(), "5");
+        }
+        Main::ClickDelete();   // no confirmation answered: nothing changes
+        EXPECT_EQ(m->lblItemNumber->text(), QString::number(c.shownItem));
+    }
+}
+
+TEST(QuoteCaption, FourDigitsOfTheNumberAndTheYearOfTheDateRaised) {
+    struct Case {
+        int32_t number;
+        QDate raised;
+        QString text;
+        const char* caption;
+    } cases[] = {
+        {7, QDate(2004, 5, 12), "12/05/2004", "0007/04"},
+        {12, QDate(2004, 1, 3), "2004-01-03", "0012/04"},   // a year-first format ends in the day
+        {123456, QDate(1999, 12, 31), "31/12/1999", "3456/99"},
+        {0, QDate(2010, 1, 1), "01/01/2010", "0000/10"},
+        {7, QDate(), "", "0007/"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Main::QuoteNumberCaption(c.number, c.raised, c.text), c.caption) << c.caption;
+}
+
+TEST_P(StartUpTest, TheModeIsDecidedOnceARefreshWithTheCrmGoneStaysOnTheQuotation) {
+    AddItems({{}, {}, {}});
+    QuoteManager* m = Start();
+    ASSERT_NE(m, nullptr);
+    crm.running = false;
+    dialogs.answers = {true};
+    m->CmdDelete->click();   // deletes item 3 and refreshes
+    EXPECT_EQ(ItemColumn(3, "ItemDeleted").toInt(), 1);
+    ASSERT_TRUE(FormInstance<QuoteManager>::isLoaded());
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_FALSE(FormInstance<frmSplashHR>::isLoaded());
+    EXPECT_FALSE(App().Quotation.StandaloneMode);
+    EXPECT_EQ(App().Quotation.QuoteUniqueKey, kKey);
+    EXPECT_TRUE(costing::Costing().CostingUnlocked);
+    EXPECT_EQ(m->QuoteDetails[5]->text(), " 2 / 2");
+    // A header edit still reaches the open quotation.
+    m->Text5->setText("12");
+    EXPECT_EQ(Column("Freight").toDouble(), 12);
+}
+
+TEST_P(StartUpTest, StandAloneWithoutTheCrmWindowOrCommandLine) {
+    for (bool crmRunning : {false, true}) {
+        SCOPED_TRACE(crmRunning);
+        crm.running = crmRunning;
+        FixedCommandLine empty("");
+        SetAppCommandLine(crmRunning ? &empty : &commandLine);
+        App().Quotation = QuoteContext{};
+        costing::Costing().CostingUnlocked = true;
+        EXPECT_EQ(Start(), nullptr);
+        EXPECT_TRUE(App().Quotation.StandaloneMode);
+        EXPECT_FALSE(App().Quotation.CurrentQuote);
+        EXPECT_FALSE(costing::Costing().CostingUnlocked);
+        ASSERT_TRUE(FormInstance<frmSplashHR>::isLoaded());
+        EXPECT_TRUE(FormInstance<frmSplashHR>::get()->isVisible());
+        FormInstance<frmSplashHR>::unload();
+    }
+    SetAppCommandLine(&commandLine);
+}
+
+TEST_P(StartUpTest, UnderADecimalCommaAStoredFreightComesBackWhole) {
+    AddItems({{}});
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QuoteManager* m = Start();
+    ASSERT_NE(m, nullptr);
+    m->Text5->setText("12.5");
+    m->Text4->setText("7.25");
+    EXPECT_EQ(Column("Freight").toDouble(), 12.5);
+    App().Quotation.AddingItem = true;
+    Main::StartUp();   // the refresh after a stored item
+    EXPECT_EQ(m->Text5->text(), "12.5");
+    EXPECT_EQ(m->Text4->text(), "7.25");
+    EXPECT_EQ(Column("Freight").toDouble(), 12.5);
+    EXPECT_EQ(Column("Installation").toDouble(), 7.25);
+    EXPECT_FALSE(App().Quotation.AddingItem);
+    QLocale::setDefault(before);
+}
+
+TEST_P(StartUpTest, ADatabaseThatFailsAtTheFirstOpeningIsToldAndTheProgramRunsStandAlone) {
+    BreakTable("Quotation");
+    EXPECT_EQ(Start(), nullptr);
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_NE(dialogs.lastText().find("could not be opened"), std::string::npos) << dialogs.lastText();
+    EXPECT_TRUE(App().Quotation.StandaloneMode);
+    EXPECT_FALSE(costing::Costing().CostingUnlocked);
+    EXPECT_TRUE(FormInstance<frmSplashHR>::isLoaded());
+}
+
+TEST_P(StartUpTest, ARefreshThatFailsLeavesTheManagerAsItWas) {
+    AddItems({{.mark = QStringLiteral("AHU 1")}, {.mark = QStringLiteral("AHU 2")}});
+    QuoteManager* m = Start();
+    ASSERT_NE(m, nullptr);
+    BreakTable("Quotation");
+    dialogs.clear();
+    Main::StartUp();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].icon, MsgIcon::Critical);
+    EXPECT_NE(dialogs.lastText().find("quotation"), std::string::npos) << dialogs.lastText();
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_EQ(m->lblItemNumber->text(), "2");
+    EXPECT_EQ(m->Text2->text(), "AHU 2");
+    EXPECT_EQ(m->QuoteDetails[5]->text(), " 2 / 2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, StartUpTest, ::testing::Values(Backend::SQLite, Backend::QPSQL, Backend::QODBC),
+                         BackendName);
+
+}  // namespace
+}  // namespace qbk::test
