@@ -5,7 +5,7 @@
 
 #include "costing/costing_state.h"
 #include "manager_fixture.h"
-#include "quotes/data/quotehandler.h"
+#include "quotes/data/QuoteHandler.h"
 
 namespace qbk::test {
 namespace {
