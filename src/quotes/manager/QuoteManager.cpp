@@ -73,15 +73,10 @@ template <class L = QLabel>
 L* Value(const char* name, QWidget* parent) {
     auto* l = new L(parent);
     l->setObjectName(QLatin1String(name));
-    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    l->setAutoFillBackground(true);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    l->setPalette(p);
+    l->setProperty("valueField", true);
     l->setMinimumHeight(22);
     l->setMinimumWidth(90);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    l->setContentsMargins(4, 0, 4, 0);
     return l;
 }
 
@@ -148,6 +143,10 @@ void QuoteManager::buildWindow() {
     MnuClose = munExit->addAction(QStringLiteral("Close Program"));
     MnuClose->setObjectName(QStringLiteral("MnuClose"));
 
+    // Shown values in white boxes like the text boxes; boxes that take no typing in grey.
+    setStyleSheet(QStringLiteral("QLabel[valueField=\"true\"] { background: #f4f4f4; border: 1px solid #a8a8a8;"
+                                 " border-radius: 2px; padding: 1px 4px; }"
+                                 "QLineEdit[readOnly=\"true\"] { background: #f4f4f4; }"));
     auto* central = new QWidget(this);
     setCentralWidget(central);
     auto* outer = new QVBoxLayout(central);
@@ -184,7 +183,7 @@ void QuoteManager::buildWindow() {
     Text1->setReadOnly(true);
     lstAddress = new QListWidget(frmCustomerDetails);
     lstAddress->setObjectName(QStringLiteral("lstAddress"));
-    lstAddress->setMinimumHeight(96);
+    lstAddress->setFixedHeight(lstAddress->fontMetrics().lineSpacing() * 6 + 8);
     lstAddress->setSelectionMode(QAbstractItemView::NoSelection);
     lstAddress->setFocusPolicy(Qt::NoFocus);
     cg->addWidget(Caption(QStringLiteral("Company"), frmCustomerDetails, "lblCompany"), 0, 0);
@@ -302,23 +301,23 @@ void QuoteManager::buildWindow() {
     ig->addWidget(Label35, 3, 2);
     ig->addWidget(lblSheetMetal, 3, 3);
     ig->addWidget(Label34, 4, 0);
-    ig->addWidget(lblDrainpan, 4, 1);
-    ig->addWidget(lblEliminators, 4, 2);
-    ig->addWidget(txtEliminators, 4, 3);
-    ig->addWidget(Label38, 5, 0);
-    ig->addWidget(txtGrossMargin, 5, 1);
-    ig->addWidget(Label20, 5, 2);
-    ig->addWidget(lblQty, 5, 3);
+    ig->addWidget(lblDrainpan, 4, 1, 1, 3);
+    ig->addWidget(lblEliminators, 5, 0);
+    ig->addWidget(txtEliminators, 5, 1);
     ig->addWidget(Label7, 6, 0);
     ig->addWidget(lblExWorkPriceItem, 6, 1);
-    ig->addWidget(Label26, 6, 2);
-    ig->addWidget(lblTotalPrice, 6, 3);
-    ig->addWidget(Label25, 7, 0);
-    ig->addWidget(Text2, 7, 1, 1, 3);
-    ig->addWidget(ItemScroll, 8, 0, 1, 4);
+    ig->addWidget(Label20, 6, 2);
+    ig->addWidget(lblQty, 6, 3);
+    ig->addWidget(Label38, 7, 0);
+    ig->addWidget(txtGrossMargin, 7, 1);
+    ig->addWidget(Label26, 7, 2);
+    ig->addWidget(lblTotalPrice, 7, 3);
+    ig->addWidget(Label25, 8, 0);
+    ig->addWidget(Text2, 8, 1, 1, 3);
+    ig->addWidget(ItemScroll, 9, 0, 1, 4);
     ig->setColumnStretch(1, 1);
     ig->setColumnStretch(3, 1);
-    ig->setRowMinimumHeight(8, 30);
+    ig->setRowMinimumHeight(9, 30);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(6);
@@ -329,7 +328,7 @@ void QuoteManager::buildWindow() {
     Command3 = Button("Command3", QStringLiteral("View"), itemFrame);
     CmdRestore = Button("CmdRestore", QStringLiteral("Deleted"), itemFrame);
     for (QPushButton* b : {CmdAddItem, CmdDelete, CmdEdit, Command1, Command3, CmdRestore}) buttons->addWidget(b);
-    ig->addLayout(buttons, 9, 0, 1, 4);
+    ig->addLayout(buttons, 10, 0, 1, 4);
     dl->addWidget(itemFrame, 3);
 
     // The quotation's money fields.
@@ -372,7 +371,8 @@ void QuoteManager::buildWindow() {
     }
     mg->setRowStretch(r, 1);
     mg->setColumnStretch(1, 1);
-    dl->addWidget(moneyFrame, 2);
+    moneyFrame->setMaximumWidth(320);
+    dl->addWidget(moneyFrame, 0);
     for (QLabel* l : {lblItemNumber, lblExWorkPriceItem, lblQty, txtGrossMargin, lblTotalPrice})
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -395,7 +395,7 @@ void QuoteManager::buildWindow() {
     nl->addWidget(lblWorkingWeeks, 1, 2);
     nl->setColumnStretch(3, 1);
 
-    resize(900, 640);
+    resize(1000, 600);
 }
 
 // ---- load and unload ---------------------------------------------------------------------------
