@@ -10,6 +10,7 @@
 #include "app/wiring.h"
 #include "common/qt/form_registry.h"
 #include "costing/windows/password_hash.h"
+#include "quotes/manager/QuoteManager.h"
 #include "selection/frmHR.h"
 #include "selection/frmSplashHR.h"
 
@@ -39,6 +40,24 @@ int main(int argc, char** argv) {
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
             });
+        });
+    }
+    // Quotation-mode check: QBKVANTA_STARTUP_PROBE=quotation reports on standard output what the
+    // quotation manager shows once the program runs, and runs on.
+    if (qgetenv("QBKVANTA_STARTUP_PROBE") == "quotation") {
+        QTimer::singleShot(0, [] {
+            if (!qbk::FormInstance<qbk::QuoteManager>::isLoaded()) {
+                std::printf("quotation manager shown: no\n");
+            } else {
+                const qbk::QuoteManager* m = qbk::FormInstance<qbk::QuoteManager>::get();
+                QStringList customers;
+                for (int i = 0; i < m->ComCustomers->count(); ++i) customers << m->ComCustomers->itemText(i);
+                std::printf("quotation manager shown: %s\nnumber: %s\nproject: %s\ncustomers: %s\nitem: %s\ncounter: %s\n",
+                            m->isVisible() ? "yes" : "no", qPrintable(m->txtQuotationNumber->text()),
+                            qPrintable(m->TxtProjectRef->text()), qPrintable(customers.join(QStringLiteral(" | "))),
+                            qPrintable(m->lblItemNumber->text()), qPrintable(m->QuoteDetails[5]->text()));
+            }
+            std::fflush(stdout);
         });
     }
     return app.exec();
