@@ -1,6 +1,6 @@
 // The program's wiring, as main() runs it once the QApplication exists: every link between the
 // windows of the program's libraries, the command line, the password source of server logins, the
-// start-up decision between quotation mode and stand-alone, and the splash. The program and its
+// start-up in quotation mode or stand-alone. The program and its
 // end-to-end tests run this one wiring.
 #pragma once
 
@@ -20,8 +20,9 @@ void WireWindows();
 
 class WiredProgram {
 public:
-    // Wires the program and shows the splash, which opens the main window when it finishes. The
-    // seams in place at this moment (message boxes, keyring, window probe) are the ones used.
+    // Wires the program and starts it: the quotation manager on the CRM's quotation, else the
+    // splash, which opens the main window when it finishes. The seams in place at this moment
+    // (message boxes, keyring, window probe, command line) are the ones used.
     WiredProgram(int argc, char** argv);
     // Closes idle server connections and drops the database password source.
     ~WiredProgram();
