@@ -20,6 +20,7 @@
 
 namespace qbk {
 
+class Customer;
 class Item;
 class QuoteHandler;
 class DbError;
@@ -119,7 +120,7 @@ public:
     // The number shown in lblItemNumber, read as the panel's item number (0 for none).
     int16_t ShownItemNumber() const;
     // Fills the customer and contact lists from `customers` and selects the first company.
-    void FillCustomers(const class Customer& customers);
+    void FillCustomers(const Customer& customers);
     // The customer panel's look-up object, made by the first company chosen.
     QuoteHandler* quoteHandler() const { return handler_.get(); }
 

@@ -66,6 +66,12 @@ TEST_P(QuoteManagerTest, DeletingTheShownItemShowsTheSamePositionOfWhatIsLeft) {
     m->ItemScroll->setValue(1);
     EXPECT_EQ(m->lblItemNumber->text(), "1");
     EXPECT_EQ(m->QuoteDetails[5]->text(), " 1 / 2");
+    // Position 3000 is the refresh trigger: it shows position 1.
+    m->ItemScroll->setValue(2);
+    m->ItemScroll->setMaximum(3000);
+    m->ItemScroll->setValue(3000);
+    EXPECT_EQ(m->ItemScroll->value(), 1);
+    EXPECT_EQ(m->lblItemNumber->text(), "1");
 }
 
 TEST_P(QuoteManagerTest, ThePanelWritesEachValueOfTheItem) {
@@ -198,6 +204,17 @@ TEST_P(QuoteManagerTest, ADiscountOutsideNoughtToAHundredIsNeitherStoredNorPrice
         m->text7->setText(text);
         EXPECT_TRUE(m->text7_Validate()) << text;
     }
+    // Leaving the box with a discount out of range brings the focus back to it.
+    m->activateWindow();
+    QApplication::setActiveWindow(m);
+    m->text7->setFocus();
+    m->text7->setText("150");
+    dialogs.clear();
+    m->Text5->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Discount must be between 0 to 100");
+    EXPECT_TRUE(m->text7->hasFocus());
     // Stored out of range by someone else: shown, refused, never a net of 0.
     SetColumn("Discount", 150);
     App().Quotation.AddingItem = true;
