@@ -76,7 +76,7 @@ TEST_P(QuoteManagerTest, DeletingTheShownItemShowsTheSamePositionOfWhatIsLeft) {
 
 TEST_P(QuoteManagerTest, ThePanelWritesEachValueOfTheItem) {
     struct Case {
-        ItemSpec item;
+        StoredItem item;
         const char* drainpan;
         const char* eliminators;
     } cases[] = {
@@ -85,7 +85,7 @@ TEST_P(QuoteManagerTest, ThePanelWritesEachValueOfTheItem) {
         {{.drainpan = QStringLiteral(" Sloping Drainpan "), .stainless = true}, "SLOPING DRAINPAN / STAINLESS STEEL", "NONE"},
         {{.drainpan = QStringLiteral("Standard Drainpan")}, "STANDARD DRAINPAN", "NONE"},
     };
-    std::vector<ItemSpec> items;
+    std::vector<StoredItem> items;
     for (const Case& c : cases) items.push_back(c.item);
     items[0].qty = 3;
     items[0].price = 1234;

@@ -38,7 +38,7 @@ public:
 };
 
 // One stored item as the tests need it.
-struct ItemSpec {
+struct StoredItem {
     int32_t qty = 1;
     int32_t price = 100;
     bool deleted = false;
@@ -90,11 +90,11 @@ protected:
     QuoteKeys keys() const { return {kKey, kNumber}; }
 
     // The quotation's row (as a first opening makes it) with these items, numbered from 1.
-    void AddItems(const std::vector<ItemSpec>& items) {
+    void AddItems(const std::vector<StoredItem>& items) {
         Quote q(crm, commandLine);
         ASSERT_FALSE(q.Standalone());
         q.QuoteExists();
-        for (const ItemSpec& s : items) {
+        for (const StoredItem& s : items) {
             ItemValues v;
             v.Qty = s.qty;
             v.ExWorksPriceUK = s.price;

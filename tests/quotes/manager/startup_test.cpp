@@ -38,7 +38,7 @@ TEST_P(StartUpTest, AFirstOpeningInsertsTheDefaultRowAndEmptiesThePanel) {
 
 struct PanelCase {
     const char* name;
-    std::vector<ItemSpec> items;
+    std::vector<StoredItem> items;
     int shownItem;       // item number in the panel
     const char* counter;
     int minimum, maximum;
