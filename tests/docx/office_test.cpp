@@ -6,8 +6,6 @@
 #include <regex>
 #include <sstream>
 
-#include <unistd.h>
-
 #include "docx_test_util.h"
 #include "sample_quotation.h"
 
@@ -54,16 +52,17 @@ TEST(Office, QuotationsAndEditedDocumentsOpenInLibreOffice) {
     }
     for (const auto& f : {uk, zovor, edits}) ExpectWellFormedParts(f);
 
-    const std::string profile = "file:///tmp/lo-docx-test-" + std::to_string(::getpid());
+    // LibreOffice's profile lives and goes with the scratch folder, whoever runs the test and
+    // however the run ends.
+    const std::string profile = "file://" + (dir / "lo-profile").string();
     const std::string files = Quote(uk) + " " + Quote(zovor) + " " + Quote(edits);
-    const std::string base = "cd " + Quote(dir.path()) + " && soffice --headless --norestore -env:UserInstallation=" +
-                             profile + " ";
+    const std::string base = "cd " + Quote(dir.path()) + " && soffice --headless --norestore " +
+                             Quote("-env:UserInstallation=" + profile) + " ";
     std::string out = Shell(base + "--convert-to pdf --outdir " + Quote(dir.path()) + " " + files + " 2>&1", &st);
     EXPECT_EQ(st, 0) << out;
     out += Shell(base + "--convert-to 'txt:Text (encoded):UTF8' --outdir " + Quote(dir.path()) + " " + files + " 2>&1",
                  &st);
     EXPECT_EQ(st, 0) << out;
-    Shell("rm -rf /tmp/lo-docx-test-" + std::to_string(::getpid()));
 
     for (const char* name : {"uk.pdf", "zovor.pdf", "edits.pdf"}) {
         const std::string pdf = Slurp(dir / name);
