@@ -15,6 +15,12 @@
 #include "platform/secretstore/secret_store.h"
 #include "quotes/data/db_connection.h"
 #include "quotes/data/db_secret.h"
+#include "quotes/manager/DeletedItem.h"
+#include "quotes/manager/QuoteManager.h"
+#include "quotes/manager/Qty.h"
+#include "quotes/manager/ViewItem.h"
+#include "quotes/manager/edit_item.h"
+#include "quotes/manager/links.h"
 #include "quotes/manager/startup.h"
 #include "selection/frmAboutKesvar.h"
 #include "selection/frmHR.h"
@@ -51,6 +57,17 @@ void WireWindows() {
     l.editingItem = [] { return App().Quotation.EditingItem; };
     l.itemScrollPosition = [] { return static_cast<int>(App().Quotation.ItemScrollPosition); };
     l.standaloneMode = [] { return App().Quotation.StandaloneMode; };
+    // While an item is edited the costing window opens on its stored costing; Save stores the
+    // item through the quantity window.
+    l.loadItemCosting = [](int position) { Main::LoadItemCosting(position); };
+    l.showQuantityWindow = [] { Main::ShowQuantityWindow(); };
+
+    // The manager's item commands and the quantity box of a new item.
+    Main::ManagerLinks& manager = Main::Links();
+    manager.editItem = [](int position) { Main::EditItem(position); };
+    manager.showViewItem = [] { Main::ShowViewItem(FormInstance<QuoteManager>::get()->ItemScroll->value()); };
+    manager.showDeletedItem = [] { Main::ShowDeletedItems(); };
+    manager.setQuantityText = [](const QString& text) { FormInstance<Qty>::get()->txtQty->setText(text); };
 }
 
 WiredProgram::WiredProgram(int argc, char** argv) {
