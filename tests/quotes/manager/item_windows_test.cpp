@@ -530,9 +530,69 @@ TEST_P(ItemWindows, RefusedQuantitiesStoreNothingAndKeepTheWindowsOpen) {
         EXPECT_TRUE(Hr().isVisible());
         EXPECT_FALSE(Manager()->isVisible());
     }
+    // A value its column cannot hold: said by name, nothing stored, the program goes on.
+    const std::string width = Hr().text("txtSupplyWidth");
+    Hr().setText("txtSupplyWidth", "3000000000");
+    dialogs.clear();
+    SaveWithQuantity("1");
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.lastText(), "The supply width (3000000000) is out of range and cannot be stored with the item.");
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_TRUE(Hr().isVisible());
+    Hr().setText("txtSupplyWidth", width);
+
     SaveWithQuantity("2.5");
     EXPECT_EQ(Rows(), 1);
     EXPECT_EQ(StoredAt(1).Qty, 2);
+}
+
+// Under a decimal comma the user's entries are stored with their decimals, and come back in the
+// program's own notation, which reads the same.
+TEST_P(ItemWindows, EntriesInTheUsersFormatAreStoredWithTheirDecimals) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    StartAdding();
+    Hr().setText("txtPressure", "100,5");
+    Hr().setText("txtAirVolSupplyVertical", "2,25");
+    Calculate();
+    OpenCosting();
+    Cost();
+    SaveWithQuantity("2,5");
+    QLocale::setDefault(before);
+    const ItemValues v = StoredAt(1);
+    EXPECT_EQ(v.BarometricPressure, 100.5);
+    EXPECT_EQ(v.SupplyAirVol, 2.25);
+    EXPECT_EQ(v.Qty, 2);
+
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    StartEditing();
+    EXPECT_EQ(Hr().text("txtPressure"), "100.5");
+    Calculate();
+    OpenCosting();
+    Cost();
+    SaveWithQuantity(nullptr);
+    QLocale::setDefault(before);
+    const ItemValues again = StoredAt(1);
+    for (const ItemColumn& col : ItemValueColumns())
+        EXPECT_EQ(Main::ValueText(again, col.column), Main::ValueText(v, col.column)) << col.column;
+}
+
+// An item gone since the manager showed it (another user deleted it) is not opened.
+TEST_P(ItemWindows, AnItemGoneMeanwhileIsNotOpened) {
+    ItemValues v;
+    v.Qty = 1;
+    StoreDirectly(v);
+    Main::StartUp();
+    Sql(Catalog::QBKVANTA, QStringLiteral("UPDATE {qbkvanta.Item} SET ItemDeleted = 1"));
+    dialogs.clear();
+    dialogs.answers = {true};
+    Manager()->CmdEdit->click();
+    EXPECT_EQ(dialogs.lastText(), "The item is no longer in the quotation.");
+    EXPECT_FALSE(App().Quotation.EditingItem);
+    EXPECT_TRUE(Manager()->isVisible());
+    EXPECT_FALSE(FormInstance<frmHR>::isLoaded() && Hr().isVisible());
+    Manager()->Command3->click();   // no view window: the modal runner would fail the test
+    EXPECT_EQ(dialogs.lastText(), "No item to view");
 }
 
 // Save before the costing ran, or after it was cleared, asks first; No stores nothing and an
