@@ -70,8 +70,7 @@ ViewItem::ViewItem() {
         "QGroupBox{font-weight:bold;border:1px solid rgb(160,168,178);border-radius:4px;margin-top:10px;}"
         "QGroupBox::title{subcontrol-origin:margin;subcontrol-position:top left;left:8px;padding:0px 3px;"
         "color:rgb(0,0,255);}"
-        "QLabel[role=\"value\"]{font-weight:bold;background-color:white;border:1px solid rgb(122,134,148);"
-        "border-radius:2px;padding:1px 4px;}");
+        "QLabel[role=\"value\"]{background:#f4f4f4;border:1px solid #a8a8a8;border-radius:2px;padding:1px 4px;}");
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName("SSTab1");
