@@ -388,8 +388,16 @@ TEST_P(ItemWindows, StoredItemsComeBackAsTheyWereStored) {
             same("cmbFPI", "FPI");
             same("cmbNoRows", "NoRows");
         }
-        // The results wait for the user's calculation.
+        // Boxes the item's modes do not take are not written.
+        if (!stored.OptSelection || stored.OptEfficiency) {
+            EXPECT_EQ(hr.text("txtDBSupplyOff"), "");
+        }
+        if (!stored.optWB) {
+            EXPECT_EQ(hr.text("txtWBSupplyOn"), "");
+        }
+        // The results wait for the user's calculation; costing waits for it too.
         EXPECT_EQ(hr.text("txtCoilCode"), "");
+        EXPECT_FALSE(hr.costingEnabled());
         EXPECT_EQ(FormInstance<Qty>::get()->txtQty->text().toStdString(), Main::ValueText(stored, "Qty"));
 
         // Calculate and costing: the costing window as stored.
@@ -457,6 +465,24 @@ TEST_P(ItemWindows, AddedItemShowsInTheManagerAndEditBringsItBack) {
     EXPECT_EQ(Hr().text("txtPressure"), "99.8");
     EXPECT_EQ(FormInstance<Qty>::get()->txtQty->text(), "2");
     EXPECT_TRUE(App().Quotation.EditingItem);
+}
+
+// An item of selection mode stored with the bin payback (as another program version may have
+// stored it) opens its costing at the design point; its bin location is still put in place.
+TEST_P(ItemWindows, ASelectionItemOpensItsCostingAtTheDesignPoint) {
+    StartAdding();
+    Calculate();
+    OpenCosting();
+    Cost();
+    SaveWithQuantity("1");
+    Sql(Catalog::QBKVANTA, QStringLiteral("UPDATE {qbkvanta.Item} SET OptPayDesign = 0, BinCountry = 'Zovor'"));
+    StartEditing();
+    Calculate();
+    frmHRCosting* w = OpenCosting();
+    EXPECT_TRUE(w->checked("optPaybackDesign"));
+    EXPECT_FALSE(w->checked("optBinPayback"));
+    EXPECT_EQ(FormInstance<frmSelectBinData>::get()->cmbLocation->currentIndex(), 3);
+    EXPECT_EQ(w->text("txtSelectedBinCountry"), "Zovor");
 }
 
 // First item 1; a new item after a deleted one takes the next number; positions count live items.
