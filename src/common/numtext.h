@@ -37,6 +37,13 @@ inline bool IsNumericRegional(std::string_view text, const NumberFormat& fmt) {
     return ParseRegional(text, fmt).has_value();
 }
 
+// The value of an entry that the input checks passed: the number the regional test approves
+// ("12,5" under a decimal comma is 12.5), else the leading-number rule.
+inline double FieldNumber(std::string_view text, const NumberFormat& fmt) {
+    if (auto v = ParseRegional(text, fmt)) return *v;
+    return LeadingNumber(text);
+}
+
 // Display masks "0", "0.0", "0.00": `decimals` fixed decimals, halves rounded away from zero on the
 // value's own decimal form (15 significant digits for double; for single its shortest form that
 // reads back as the same single, so 2.675 rounds to 2.68 and 216564.4 to 216564), no grouping,

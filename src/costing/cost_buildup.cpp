@@ -17,7 +17,7 @@ std::optional<Refusal> CheckMargins(std::string_view grossMargin, std::string_vi
                                     const NumberFormat& fmt) {
     if (!IsNumericRegional(grossMargin, fmt))
         return Refusal{"The margin must be numeric.", kNonNumericTitle, "txtGrossMargin"};
-    const double gross = LeadingNumber(grossMargin);
+    const double gross = FieldNumber(grossMargin, fmt);
     if (gross < 0 || gross > 100)
         return Refusal{"The margin must be greater than or equal to 0% and less than or equal to 100%.",
                        kOutOfRangeTitle, "txtGrossMargin"};
@@ -26,7 +26,7 @@ std::optional<Refusal> CheckMargins(std::string_view grossMargin, std::string_vi
         return Refusal{"The margin must be less than 100%.", kOutOfRangeTitle, "txtGrossMargin"};
     if (!IsNumericRegional(oemMargin, fmt))
         return Refusal{"The OEM margin must be numeric.", kNonNumericTitle, "txtOEMMargin"};
-    if (LeadingNumber(oemMargin) < 0)
+    if (FieldNumber(oemMargin, fmt) < 0)
         return Refusal{"The OEM margin must be greater than or equal to 0%.", kOutOfRangeTitle,
                        "txtOEMMargin"};
     return std::nullopt;
@@ -238,8 +238,8 @@ CostFields CalculateCost(HRCostState& s, const engine::HRCalcState& hr, const Co
     CalcSheetMetalCost(s, hr, in, f.breakdown);
 
     s.UnitCost = F(static_cast<double>(s.LabourCost) + s.MaterialCost + s.SheetMetalCost);
-    s.GrossMarginFraction = F(LeadingNumber(in.GrossMargin) / 100);
-    s.OEMMarginFraction = F(LeadingNumber(in.OEMMargin) / 100);
+    s.GrossMarginFraction = F(FieldNumber(in.GrossMargin, in.fmt) / 100);
+    s.OEMMarginFraction = F(FieldNumber(in.OEMMargin, in.fmt) / 100);
 
     s.ExWorksPrice = F(s.UnitCost / (1.0 - s.GrossMarginFraction));
     s.ExWorksPrice = F(static_cast<double>(s.ExWorksPrice) * s.OEMMarginFraction + s.ExWorksPrice);
@@ -248,7 +248,7 @@ CostFields CalculateCost(HRCostState& s, const engine::HRCalcState& hr, const Co
     s.ExWorksPrice = F(s.ExWorksPrice * uplift + s.ExWorksPrice);
 
     f.ExWorksPriceSterling = FormatMask(s.ExWorksPrice, 0);
-    f.ExWorksPriceForeign = FormatMask(static_cast<double>(s.ExWorksPrice) * LeadingNumber(in.ExchangeRate), 0);
+    f.ExWorksPriceForeign = FormatMask(static_cast<double>(s.ExWorksPrice) * FieldNumber(in.ExchangeRate, in.fmt), 0);
     return f;
 }
 

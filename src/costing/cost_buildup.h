@@ -60,6 +60,7 @@ struct CostWindowInputs {
     std::string GrossMargin;    // txtGrossMargin text
     std::string OEMMargin;      // txtOEMMargin text
     std::string ExchangeRate;   // txtExchangeRate text
+    NumberFormat fmt;           // the user's regional format the entries were checked in
 };
 
 // Field texts the build-up produces, by control name: the cost-breakdown window's boxes and labels

@@ -9,15 +9,6 @@ double EliminatorAllowance(double airVolume) {
 
 namespace HRMisc {
 
-namespace {
-
-double ReadNumber(const std::string& text, const NumberFormat& fmt) {
-    if (auto v = ParseRegional(text, fmt)) return *v;
-    return LeadingNumber(text);
-}
-
-}  // namespace
-
 void RemoveEliminatorPressureDrop(EliminatorState& e, engine::HRForm& main) {
     if (!e.ElimPressureDropAdded) return;
     if (main.text(e.box) == FormatMask(e.ElimPressureDrop, 0)) main.setText(e.box, e.baseText);
@@ -44,8 +35,8 @@ void AddEliminatorPressureDrop(EliminatorState& e, bool eliminators, engine::HRF
     }
     e.box = box;
     e.baseText = main.text(box);
-    e.ElimBasePressureDrop = static_cast<float>(ReadNumber(e.baseText, fmt));
-    const double volume = ReadNumber(main.text(volumeBox), fmt);
+    e.ElimBasePressureDrop = static_cast<float>(FieldNumber(e.baseText, fmt));
+    const double volume = FieldNumber(main.text(volumeBox), fmt);
     e.ElimPressureDropAdded = true;
     e.ElimPressureDrop = static_cast<float>(static_cast<double>(e.ElimBasePressureDrop) + EliminatorAllowance(volume));
     if (announce) {

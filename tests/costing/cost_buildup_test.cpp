@@ -184,6 +184,24 @@ TEST(CostBuildUp, NonNumericOemMarginAndRateCountAsZero) {
     EXPECT_EQ(odd.fields.ExWorksPriceForeign, "0");
 }
 
+// Entries are costed at the value their check approved: under a decimal comma "12,5" is 12.5.
+TEST(CostBuildUp, EntriesInTheRegionalFormat) {
+    Costed period, comma;
+    Cost(period, {"Aluminium", 10, 4, 20, 1000, 1000, "Galvanised", "None", false, false, true, "62.5", "2.5", "1.5"});
+    comma.state.CasingMaterial = "Galvanised";
+    comma.state.DrainpanType = "None";
+    CostWindowInputs in;
+    in.GrossMargin = "62,5";
+    in.OEMMargin = "2,5";
+    in.ExchangeRate = "1,5";
+    in.fmt.decimal = ",";
+    in.fmt.group = ".";
+    comma.fields = HRCosting::CalculateCost(comma.state, Coil("Aluminium", 10, 4, 20, 1000, 1000), in, comma.dialogs);
+    EXPECT_EQ(comma.fields.ExWorksPriceSterling, period.fields.ExWorksPriceSterling);
+    EXPECT_EQ(comma.fields.ExWorksPriceForeign, period.fields.ExWorksPriceForeign);
+    EXPECT_FALSE(CheckMargins("62,5", "2,5", in.fmt).has_value());
+}
+
 TEST(CostBuildUp, MarginChecks) {
     NumberFormat fmt;   // "." decimal, "," thousands
     const struct {
@@ -195,7 +213,8 @@ TEST(CostBuildUp, MarginChecks) {
         {"0", "0", "", "", ""},
         {"65", "0", "", "", ""},
         {"99.5", "12.5", "", "", ""},
-        {"1,000", "0", "", "", ""},   // numeric with a thousands separator; its leading number is 1
+        {"1,000", "0", "The margin must be greater than or equal to 0% and less than or equal to 100%.",
+         "Value Out Of Range", "txtGrossMargin"},   // numeric with a thousands separator: 1000
         {"abc", "0", "The margin must be numeric.", "Non-Numeric Value or Return Key Pressed", "txtGrossMargin"},
         {"", "0", "The margin must be numeric.", "Non-Numeric Value or Return Key Pressed", "txtGrossMargin"},
         {"65\a", "0", "The margin must be numeric.", "Non-Numeric Value or Return Key Pressed", "txtGrossMargin"},

@@ -145,8 +145,8 @@ using namespace qbk::payback;
 void CalcDesignPayback(PaybackContext& ctx) {
     PaybackState& st = ctx.state;
     st.PaybackHeatRecovered = HeatRecovered(ctx.engine.HR);
-    st.PaybackEnergyCost = static_cast<float>(LeadingNumber(ctx.costing.text("txtEnergyCost")));
-    st.PaybackRunHours = static_cast<float>(LeadingNumber(ctx.costing.text("txtAnnualRunHours")));
+    st.PaybackEnergyCost = static_cast<float>(FieldNumber(ctx.costing.text("txtEnergyCost"), ctx.fmt));
+    st.PaybackRunHours = static_cast<float>(FieldNumber(ctx.costing.text("txtAnnualRunHours"), ctx.fmt));
     st.AnnualEnergySaving =
         static_cast<float>(st.PaybackHeatRecovered / 1000.0 * st.PaybackRunHours);
     ctx.costing.setText("txtAnnualEnergySaving", FormatMask(st.AnnualEnergySaving, 0));
@@ -183,7 +183,7 @@ void CalcBinSaving(PaybackContext& ctx, double binDB, double extractDB) {
     }
     st.BinRefused[static_cast<size_t>(b)] = false;
     st.PaybackHeatRecovered = HeatRecovered(ctx.engine.HR);
-    st.PaybackEnergyCost = static_cast<float>(LeadingNumber(ctx.costing.text("txtEnergyCost")));
+    st.PaybackEnergyCost = static_cast<float>(FieldNumber(ctx.costing.text("txtEnergyCost"), ctx.fmt));
     st.BinKWhSaving(b) =
         static_cast<float>(st.PaybackHeatRecovered / 1000.0 * ctx.bins.BinHours(b));
     res.setText("txtSavingKWh", b, FormatMask(st.BinKWhSaving(b), 0));

@@ -484,6 +484,7 @@ void frmHRCosting::cmdcost_Click() {
     in.GrossMargin = txtGrossMargin->text().toStdString();
     in.OEMMargin = txtOEMMargin->text().toStdString();
     in.ExchangeRate = txtExchangeRate->text().toStdString();
+    in.fmt = fmt;
     const CostFields fields = HRCosting::CalculateCost(cs.Cost, coil, in, dialogs);
     frmAddInfo* info = FormInstance<frmAddInfo>::get();
     for (const auto& [box, value] : fields.breakdown) info->setText(box, value);

@@ -151,9 +151,12 @@ TEST_F(PaybackTest, RunningHoursAreCheckedInBinPaybackTooAndNoBinRuns) {
 TEST_F(PaybackTest, ChecksUseTheRegionalFormat) {
     fmt.decimal = ",";
     fmt.group = ".";
-    costing.texts["txtEnergyCost"] = "0,03";   // numeric here, read as 0 by the payback
+    costing.texts["txtEnergyCost"] = "0,03";   // numeric here, and read as the check read it
+    costing.texts["txtAnnualRunHours"] = "3000,5";
     EXPECT_EQ(run(), PaybackOutcome::Done);
     EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_FLOAT_EQ(st.PaybackEnergyCost, 0.03f);
+    EXPECT_FLOAT_EQ(st.PaybackRunHours, 3000.5f);
 }
 
 // ---- design payback ----
