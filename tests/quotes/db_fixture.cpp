@@ -111,6 +111,8 @@ TestDatabase::TestDatabase(Backend backend) : backend_(backend) {
         settings_.driver = DbDriver::ODBC;
         settings_.odbcDriver = QStringLiteral("PostgreSQL Unicode");
         settings_.odbcDialect = SqlDialect::PostgreSQL;
+        // Debian's driver entry logs every connection to /tmp.
+        settings_.odbcOptions = QStringLiteral("CommLog=0;");
     }
     available_ = true;
 }

@@ -96,13 +96,6 @@ const std::vector<RecordField>& SelectionRecordFields() {
     return fields;
 }
 
-double FieldNumber(std::string_view text, const NumberFormat& fmt) {
-    const std::string t = Trimmed(text);
-    if (t.empty()) return 0;
-    if (auto v = ParseRegional(t, fmt)) return *v;
-    return LeadingNumber(t);
-}
-
 std::optional<RecordRefusal> CheckQuantity(std::string_view text, const NumberFormat& fmt) {
     const auto v = ParseRegional(Trimmed(text), fmt);
     if (!v || !std::isfinite(*v))

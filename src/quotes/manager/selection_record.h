@@ -53,10 +53,6 @@ struct RecordRefusal {
     std::string control;
 };
 
-// A number field's value: the program's own period notation or the user's regional format (the
-// input checks' rule); an empty box is 0; a text that is neither reads as its leading number.
-double FieldNumber(std::string_view text, const NumberFormat& fmt);
-
 // The quantity refusal, if any: the quantity must be a number and, made whole (halves to even),
 // at least 1.
 std::optional<RecordRefusal> CheckQuantity(std::string_view text, const NumberFormat& fmt);

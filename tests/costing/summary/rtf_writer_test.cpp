@@ -84,7 +84,7 @@ TEST(RtfDocument, LibreOfficeReadsTheSavedSummary) {
         out << SummaryRtf(report);
     }
     const std::string cmd = "cd '" + dir.string() +
-                            "' && soffice --headless -env:UserInstallation=file:///tmp/lo-summary-test-rtf"
+                            "' && soffice --headless -env:UserInstallation=file://" + (dir / "lo-profile").string() +
                             " --convert-to 'txt:Text (encoded):UTF8' summary.rtf >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::string text = ReadFile(dir / "summary.txt");

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
+#include <QUrl>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -218,7 +219,7 @@ TEST_F(SummaryWindow, LibreOfficeReadsTheSavedFile) {
     ASSERT_TRUE(QFile::exists(path("report.rtf")));
     QProcess lo;
     lo.setWorkingDirectory(dir.path());
-    lo.start("soffice", {"--headless", "-env:UserInstallation=file:///tmp/lo-summary-test-window",
+    lo.start("soffice", {"--headless", "-env:UserInstallation=" + QUrl::fromLocalFile(path("lo-profile")).toString(),
                          "--convert-to", "txt:Text (encoded):UTF8", "report.rtf"});
     ASSERT_TRUE(lo.waitForFinished(90000));
     QFile out(path("report.txt"));
