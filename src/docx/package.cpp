@@ -4,15 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <memory>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "common/file_write.h"
 #include "docx/document.h"
 
 namespace qbk::docx {
@@ -197,68 +193,10 @@ std::string Package::WriteBytes() const {
 void Package::WriteFile(const std::filesystem::path& path) const { WriteFileAtomically(path, WriteBytes()); }
 
 void WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes, Existing existing) {
-    std::filesystem::path dir = path.parent_path();
-    if (dir.empty()) dir = ".";
-    std::string tmpl = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0)
-        throw DocxError("The document cannot be saved in " + dir.string() + ": " + std::strerror(errno));
-    auto fail = [&](int err) {
-        ::close(fd);
-        ::unlink(name.data());
-        throw DocxError("The document " + path.string() + " cannot be saved: " + std::strerror(err));
-    };
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            fail(errno);
-        }
-        done += static_cast<std::size_t>(w);
-    }
-    if (::fsync(fd) != 0) fail(errno);
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);   // as an ordinary new file, not mkstemp's private mode
-    if (::close(fd) != 0) {
-        int err = errno;
-        ::unlink(name.data());
-        throw DocxError("The document " + path.string() + " cannot be saved: " + std::strerror(err));
-    }
-    if (existing == Existing::Keep) {
-        // A hard link appears whole and only where no file is: the complete file or nothing.
-        if (::link(name.data(), path.c_str()) == 0) {
-            ::unlink(name.data());
-            return;
-        }
-        const int err = errno;
-        if (err == EEXIST) {
-            ::unlink(name.data());
-            throw FileExistsError("The file " + path.string() + " exists already.");
-        }
-        if (err != EPERM && err != EOPNOTSUPP && err != ENOTSUP && err != EXDEV && err != EMLINK) {
-            ::unlink(name.data());
-            throw DocxError("The document " + path.string() + " cannot be saved: " + std::strerror(err));
-        }
-        // A file system without hard links: take the name first, then put the file in its place.
-        const int keep = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (keep < 0) {
-            const int e = errno;
-            ::unlink(name.data());
-            if (e == EEXIST) throw FileExistsError("The file " + path.string() + " exists already.");
-            throw DocxError("The document " + path.string() + " cannot be saved: " + std::strerror(e));
-        }
-        ::close(keep);
-    }
-    if (std::rename(name.data(), path.c_str()) != 0) {
-        int err = errno;
-        ::unlink(name.data());
-        if (existing == Existing::Keep) ::unlink(path.c_str());   // the name we took, still empty
-        throw DocxError("The document " + path.string() + " cannot be saved: " + std::strerror(err));
-    }
+    const int err = WriteFileWhole(path, bytes, existing);
+    if (err == 0) return;
+    if (err == EEXIST && existing == Existing::Keep) throw FileExistsError("The file " + path.string() + " exists already.");
+    throw DocxError("The document " + path.string() + " cannot be saved: " + FileErrorText(err));
 }
 
 std::string ResolvePartName(std::string_view sourcePart, std::string_view target) {

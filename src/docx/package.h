@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/file_write.h"
+
 namespace qbk::docx {
 
 class Package {
@@ -36,7 +38,7 @@ private:
 // Writes `bytes` to `path` through a temporary file in the same folder that takes the target's
 // place only when complete: a failure leaves the target as it was and no stray file. With
 // Existing::Keep an existing file is never replaced: FileExistsError, and nothing is written.
-enum class Existing { Replace, Keep };
+using ::qbk::Existing;
 void WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes,
                          Existing existing = Existing::Replace);
 

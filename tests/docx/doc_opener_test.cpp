@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <climits>
+
 #include "docx_test_util.h"
 #include "platform/docopener/doc_opener.h"
 #include "support/fake_dialogs.h"
+#include "support/full_disk.h"
 
 namespace qbk {
 namespace {
@@ -98,5 +102,73 @@ TEST_F(Opener, NamesThatWouldLeadElsewhereStayInTheFolder) {
     EXPECT_EQ(SafeDocumentName(QString("x") + QChar(0xD83D) + "y"), QString("x-y"));
 }
 
+TEST_F(Opener, ANameTheFileSystemRefusesIsShortened) {
+    // A folder whose own path leaves little room for a name below the longest path there may be.
+    QString deep = folder();
+    while (QFile::encodeName(deep).size() < PATH_MAX - 100) deep += "/" + QString(60, QChar('d'));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    DesktopDocumentOpener opener(desktop, dialogs, deep);
+    const QString name = "Quotation 0012 " + QString(200, QChar(0x00E9));   // 415 bytes
+    const QString path = opener.saveAndOpen(doc, name);
+    ASSERT_FALSE(path.isEmpty()) << dialogs.lastText();
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.lastText();
+    const QString saved = QFileInfo(path).completeBaseName();
+    EXPECT_TRUE(name.startsWith(saved)) << saved.toStdString();
+    EXPECT_GE(saved.size(), 8);
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(deep).absoluteFilePath());
+    EXPECT_EQ(docx::ReadDocx(QFile::encodeName(path).toStdString()).bookmarks.size(), 150u);
+}
+
+TEST_F(Opener, AFolderOfThousandsOfCopiesGetsTheNextFreeName) {
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    QDir docs(folder());
+    for (int n = 1; n <= 3000; ++n)
+        if (n != 1500) QFile(docs.filePath(n == 1 ? "Q7.docx" : QStringLiteral("Q7 (%1).docx").arg(n))).open(QIODevice::WriteOnly);
+    DesktopDocumentOpener opener(desktop, dialogs, folder());
+    EXPECT_EQ(opener.saveAndOpen(doc, "Q7"), docs.filePath("Q7 (1500).docx"));
+    EXPECT_EQ(opener.saveAndOpen(doc, "Q7"), docs.filePath("Q7 (3001).docx"));
+    EXPECT_EQ(QFileInfo(docs.filePath("Q7 (2999).docx")).size(), 0);   // the others untouched
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.lastText();
+}
+
+TEST_F(Opener, OnAFullDiskNothingIsLeftAndTheUserIsTold) {
+    test::FullDisk disk;
+    ASSERT_TRUE(disk.ready());
+    disk.Put("Q7.docx", "an earlier quotation");
+    DesktopDocumentOpener opener(desktop, dialogs, QString::fromStdString(disk.dir().string()));
+    disk.Fill();
+    EXPECT_TRUE(opener.saveAndOpen(doc, "Q7").isEmpty());
+    disk.Free();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_NE(dialogs.lastText().find("could not be saved"), std::string::npos) << dialogs.lastText();
+    EXPECT_EQ(disk.Read("Q7.docx"), "an earlier quotation");
+    EXPECT_EQ(disk.Files(), 1u);
+    EXPECT_TRUE(desktop.opened.empty());
+}
+
+// Stands in for the desktop's own opening of files: notes what the program it starts would inherit.
+class FileUrlHandler : public QObject {
+    Q_OBJECT
+public:
+    QList<QByteArray> passwordsSeen;
+public slots:
+    void open(const QUrl&) { passwordsSeen << qgetenv("QBKVANTA_DB_PASSWORD"); }
+};
+
+TEST_F(Opener, TheWordProcessorDoesNotInheritTheDatabasePassword) {
+    FileUrlHandler handler;
+    QDesktopServices::setUrlHandler("file", &handler, "open");
+    qputenv("QBKVANTA_DB_PASSWORD", "s3cret-pw");
+    QtDesktopServices qtDesktop;
+    DesktopDocumentOpener opener(qtDesktop, dialogs, folder());
+    EXPECT_FALSE(opener.saveAndOpen(doc, "Q7").isEmpty());
+    QDesktopServices::unsetUrlHandler("file");
+    EXPECT_EQ(handler.passwordsSeen, QList<QByteArray>{QByteArray()});
+    EXPECT_EQ(qgetenv("QBKVANTA_DB_PASSWORD"), "s3cret-pw");   // the program itself keeps it
+    qunsetenv("QBKVANTA_DB_PASSWORD");
+}
+
 }  // namespace
 }  // namespace qbk
+
+#include "doc_opener_test.moc"

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "docx_test_util.h"
+#include "support/full_disk.h"
 
 namespace qbk::docx::test {
 namespace {
@@ -127,6 +128,21 @@ TEST(TemplateFiles, AFailedSaveLeavesNothingBehind) {
     size_t files = 0;
     for (auto& e : fs::directory_iterator(dir.path())) files += e.is_regular_file();
     EXPECT_EQ(files, 1u) << "no temporary file stays";
+}
+
+TEST(TemplateFiles, OnAFullDiskSaveAsFailsAndKeepsTheOldDocument) {
+    auto doc = Document::Add(ProgramDir() / "QuoteVANTACont");
+    for (const bool replacing : {false, true}) {
+        qbk::test::FullDisk disk;
+        ASSERT_TRUE(disk.ready());
+        if (replacing) disk.Put("q.docx", "the old document");
+        disk.Fill();
+        EXPECT_THROW(doc.SaveAs(disk.dir() / "q.docx"), DocxError) << disk.how();
+        EXPECT_THROW(doc.SaveAsNew(disk.dir() / "n.docx"), DocxError) << disk.how();
+        disk.Free();
+        if (replacing) EXPECT_EQ(disk.Read("q.docx"), "the old document");
+        EXPECT_EQ(disk.Files(), replacing ? 1u : 0u) << "no temporary file stays";
+    }
 }
 
 }  // namespace

@@ -208,11 +208,13 @@ TEST_P(CoilTest, AddItemWritesTheRowAndStartsTheProgram) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, CoilTest, ::testing::Values(Backend::SQLite, Backend::QPSQL, Backend::QODBC), BackendName);
 
-// The real launcher with a stub program that records its arguments.
-TEST(DetachedLauncher, StartsTheProgramDirectlyWithItsArguments) {
+// The real launcher with a stub program that records its arguments (and a database password it
+// should not have been given).
+TEST(DetachedLauncher, StartsTheProgramDirectlyWithItsArgumentsAndNotTheDatabasePassword) {
     QTemporaryDir tmp;
     const QString record = tmp.filePath(QStringLiteral("args.txt"));
     qputenv("QBK_LAUNCH_RECORD", record.toLocal8Bit());
+    qputenv("QBKVANTA_DB_PASSWORD", "s3cret-pw");
     DetachedLauncher launcher;
     QString error;
     const QString stub = QCoreApplication::applicationDirPath() + QStringLiteral("/qbk_launch_stub");
@@ -228,6 +230,8 @@ TEST(DetachedLauncher, StartsTheProgramDirectlyWithItsArguments) {
     }
     EXPECT_EQ(text, QByteArray("/quoteid=17\na b; $(touch x)\nend\n"));
     EXPECT_FALSE(QFile::exists(QStringLiteral("x")));
+    EXPECT_EQ(qgetenv("QBKVANTA_DB_PASSWORD"), "s3cret-pw");   // the program itself still has it
+    qunsetenv("QBKVANTA_DB_PASSWORD");
     qunsetenv("QBK_LAUNCH_RECORD");
 
     EXPECT_FALSE(launcher.start(tmp.filePath(QStringLiteral("missing")), {}, &error));

@@ -7,9 +7,10 @@
 #include <QLocale>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
+#include <QFile>
 #include <QVBoxLayout>
 
+#include "common/file_write.h"
 #include "common/qt/numtext_qt.h"
 #include "common/qt/qt_dialogs.h"
 #include "common/qt/settings.h"
@@ -210,20 +211,13 @@ void frmSummary::frmSummary_Command1_Click() {
 
 bool frmSummary::saveTo(const QString& path) {
     const std::string rtf = summary::SummaryRtf(RichTextBox1->toPlainText().toStdString());
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok) ok = file.write(rtf.data(), static_cast<qint64>(rtf.size())) ==
-                 static_cast<qint64>(rtf.size());
-    if (ok) ok = file.commit();
-    if (!ok) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    const int err = WriteFileWhole(QFile::encodeName(path).toStdString(), rtf);
+    if (err != 0)
         AppDialogs().message(QStringLiteral("The summary could not be saved as %1.\n%2")
-                                 .arg(QDir::toNativeSeparators(path), reason)
+                                 .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(FileErrorText(err)))
                                  .toStdString(),
                              "Save Summary", MsgIcon::Exclamation);
-    }
-    return ok;
+    return err == 0;
 }
 
 void frmSummary::frmSummary_CmdClose_Click() { close(); }

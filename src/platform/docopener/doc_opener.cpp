@@ -1,15 +1,19 @@
 #include "platform/docopener/doc_opener.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <exception>
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
 
 #include "common/qt/qt_dialogs.h"
-#include "docx/package.h"
+#include "common/file_write.h"
+#include "platform/launcher/child_environment.h"
 
 namespace qbk {
 
@@ -18,11 +22,33 @@ namespace {
 DocumentOpener* g_opener = nullptr;
 
 constexpr int kMaxNameBytes = 180;   // well inside the 255 bytes of a file name, with " (n).docx"
+constexpr int kMinNameBytes = 8;     // a shorter name says too little to be worth saving under
 constexpr int kMaxCopies = 9999;
+
+// Cuts `name` to at most `maxBytes` bytes of UTF-8, whole characters only, without blanks or dots
+// at the ends.
+QString CutName(QString name, qsizetype maxBytes) {
+    auto trim = [](QString& s) {
+        while (!s.isEmpty() && (s.front().isSpace() || s.front() == '.')) s.remove(0, 1);
+        while (!s.isEmpty() && (s.back().isSpace() || s.back() == '.')) s.chop(1);
+    };
+    trim(name);
+    while (name.toUtf8().size() > maxBytes) name.chop(name.back().isLowSurrogate() && name.size() > 1 ? 2 : 1);
+    trim(name);
+    return name;
+}
+
+QString CopyName(const QString& base, int n) {
+    return n == 1 ? base + ".docx" : QStringLiteral("%1 (%2).docx").arg(base).arg(n);
+}
 
 }  // namespace
 
-bool QtDesktopServices::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+bool QtDesktopServices::openUrl(const QUrl& url) {
+    // The desktop starts the word processor from this process's environment.
+    const SecretsOutOfEnvironment withoutSecrets;
+    return QDesktopServices::openUrl(url);
+}
 
 QString DocumentsFolder() {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -44,14 +70,7 @@ QString SafeDocumentName(const QString& quotationName) {
                          c.category() == QChar::Other_Format || c.isSurrogate();
         out += bad ? QChar('-') : c;
     }
-    auto trim = [](QString s) {
-        while (!s.isEmpty() && (s.front().isSpace() || s.front() == '.')) s.remove(0, 1);
-        while (!s.isEmpty() && (s.back().isSpace() || s.back() == '.')) s.chop(1);
-        return s;
-    };
-    out = trim(out);
-    while (out.toUtf8().size() > kMaxNameBytes) out.chop(out.back().isLowSurrogate() && out.size() > 1 ? 2 : 1);
-    out = trim(out);
+    out = CutName(out, kMaxNameBytes);
     return out.isEmpty() ? QStringLiteral("Quotation") : out;
 }
 
@@ -83,7 +102,6 @@ QString DesktopDocumentOpener::saveAndOpen(const docx::Document& document, const
     };
 
     if (!QDir().mkpath(folder)) return refuse(QStringLiteral("The folder cannot be made."));
-    const QString base = SafeDocumentName(quotationName);
     std::string bytes;
     try {
         bytes = document.SaveToBytes();
@@ -91,18 +109,32 @@ QString DesktopDocumentOpener::saveAndOpen(const docx::Document& document, const
         return refuse(QString::fromUtf8(e.what()));
     }
     // The file appears whole and only under a name no file has: no earlier quotation and no file of
-    // another program is ever written over.
+    // another program is ever written over. The folder is read once for the names it holds; a
+    // name taken meanwhile is met by the write itself.
+    QSet<QString> taken;
+    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::NoSort))
+        taken.insert(name);
+    QString base = SafeDocumentName(quotationName);
     QString path;
-    for (int n = 1; n <= kMaxCopies && path.isEmpty(); ++n) {
-        const QString name = n == 1 ? base + ".docx" : QStringLiteral("%1 (%2).docx").arg(base).arg(n);
-        const QString candidate = QDir(folder).filePath(name);
-        try {
-            docx::WriteFileAtomically(QFile::encodeName(candidate).toStdString(), bytes, docx::Existing::Keep);
-            path = candidate;
-        } catch (const docx::FileExistsError&) {
+    for (int n = 1; n <= kMaxCopies && path.isEmpty();) {
+        const QString name = CopyName(base, n);
+        if (taken.contains(name)) {
+            ++n;
             continue;
-        } catch (const std::exception& e) {
-            return refuse(QString::fromUtf8(e.what()));
+        }
+        const QString candidate = QDir(folder).filePath(name);
+        const int err = WriteFileWhole(QFile::encodeName(candidate).toStdString(), bytes, Existing::Keep);
+        if (err == 0) {
+            path = candidate;
+        } else if (err == EEXIST) {
+            ++n;
+        } else if (err == ENAMETOOLONG && base.toUtf8().size() > kMinNameBytes) {
+            // The file system (or the folder's long path) refuses a name this long: a shorter one.
+            base = CutName(base, std::max<qsizetype>(kMinNameBytes, base.toUtf8().size() / 2));
+            if (base.isEmpty()) base = QStringLiteral("Quotation");
+            n = 1;
+        } else {
+            return refuse(QString::fromLocal8Bit(FileErrorText(err)));
         }
     }
     if (path.isEmpty()) return refuse(QStringLiteral("Every name for it is taken."));

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include "platform/launcher/child_environment.h"
+
 namespace qbk {
 
 bool DetachedLauncher::start(const QString& program, const QStringList& arguments, QString* error) {
@@ -22,6 +24,7 @@ bool DetachedLauncher::start(const QString& program, const QStringList& argument
     process.setProgram(file.absoluteFilePath());
     process.setArguments(arguments);
     process.setStandardInputFile(QProcess::nullDevice());
+    process.setProcessEnvironment(ChildEnvironment());   // the database password stays here
     if (!process.startDetached()) {
         if (error)
             *error = QStringLiteral("The program %1 could not be started: %2")

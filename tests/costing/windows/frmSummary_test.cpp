@@ -20,6 +20,7 @@
 #include "costing/windows/payback_windows.h"
 #include "engine/memory_form.h"
 #include "support/fake_dialogs.h"
+#include "support/full_disk.h"
 
 namespace qbk {
 namespace {
@@ -167,6 +168,30 @@ TEST_F(SummaryWindow, CancelWritesNothingAndAFailedWriteIsReported) {
     EXPECT_NE(dialogs.shown[0].text.find("The summary could not be saved"), std::string::npos);
     EXPECT_EQ(dialogs.shown[0].icon, MsgIcon::Exclamation);
     EXPECT_FALSE(w->RichTextBox1->toPlainText().isEmpty());
+}
+
+TEST_F(SummaryWindow, OnAFullDiskNothingIsLostAndTheUserIsTold) {
+    frmSummary* w = open();
+    for (const bool replacing : {false, true}) {
+        test::FullDisk disk;
+        ASSERT_TRUE(disk.ready());
+        if (replacing) disk.Put("summary.rtf", "{\\rtf1 the summary saved before}");
+        const QString target = QString::fromStdString((disk.dir() / "summary.rtf").string());
+        w->saveDialog = [&] { return target; };
+        dialogs.clear();
+        dialogs.answers = {true};   // replace it
+        disk.Fill();
+        w->Command1->click();
+        disk.Free();
+        ASSERT_FALSE(dialogs.shown.empty()) << disk.how();
+        EXPECT_NE(dialogs.lastText().find("The summary could not be saved"), std::string::npos) << dialogs.lastText();
+        EXPECT_EQ(dialogs.shown.back().icon, MsgIcon::Exclamation);
+        if (replacing)
+            EXPECT_EQ(disk.Read("summary.rtf"), "{\\rtf1 the summary saved before}");
+        else
+            EXPECT_FALSE(QFile::exists(target));
+        EXPECT_EQ(disk.Files(), replacing ? 1u : 0u) << "no temporary file stays";
+    }
 }
 
 TEST_F(SummaryWindow, PrintsTheWholeReportOrTheSelection) {

@@ -1,0 +1,130 @@
+#include "common/file_write.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qbk {
+
+namespace {
+
+// The temporary file's name: hidden, next to the target, short enough for any name the target
+// may have (a long name is cut at a character boundary).
+std::string TemporaryName(const std::filesystem::path& target) {
+    std::string stem = target.filename().string();
+    constexpr std::size_t kMaxStem = 200;
+    if (stem.size() > kMaxStem) {
+        std::size_t cut = kMaxStem;
+        while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;
+        stem.resize(cut);
+    }
+    std::filesystem::path dir = target.parent_path();
+    if (dir.empty()) dir = ".";
+    return (dir / ("." + stem + ".XXXXXX")).string();
+}
+
+int WriteAll(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (w == 0) return EIO;
+        done += static_cast<std::size_t>(w);
+    }
+    return 0;
+}
+
+void SyncFolder(const std::filesystem::path& target) {
+    std::filesystem::path dir = target.parent_path();
+    if (dir.empty()) dir = ".";
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);   // some file systems refuse it for folders; the file itself is on the disk
+    ::close(fd);
+}
+
+}  // namespace
+
+std::string FileErrorText(int error) { return std::strerror(error); }
+
+int WriteFileWhole(const std::filesystem::path& given, std::string_view bytes, Existing existing) {
+    std::filesystem::path path = given;
+    struct stat old {};
+    bool replacing = false;
+    if (existing == Existing::Replace && ::stat(given.c_str(), &old) == 0) {
+        if (!S_ISREG(old.st_mode)) return S_ISDIR(old.st_mode) ? EISDIR : EINVAL;   // no FIFO, device or folder
+        replacing = true;
+        // A link stays a link: the file it names is the one replaced.
+        if (char* real = ::realpath(given.c_str(), nullptr)) {
+            path = real;
+            std::free(real);
+        }
+    }
+
+    std::string tmpl = TemporaryName(path);
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) return errno;
+    auto fail = [&](int err) {
+        ::close(fd);
+        ::unlink(name.data());
+        return err;
+    };
+    if (int err = WriteAll(fd, bytes)) return fail(err);
+    if (::fsync(fd) != 0) return fail(errno);
+    if (replacing) {
+        ::fchmod(fd, old.st_mode & 07777);
+        if (::geteuid() == 0) (void)!::fchown(fd, old.st_uid, old.st_gid);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);   // as an ordinary new file, not mkstemp's private mode
+    }
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(name.data());
+        return err;
+    }
+    if (existing == Existing::Keep) {
+        // A hard link appears whole and only where no file is: the complete file or nothing.
+        if (::link(name.data(), path.c_str()) == 0) {
+            ::unlink(name.data());
+            SyncFolder(path);
+            return 0;
+        }
+        const int err = errno;
+        if (err != EPERM && err != EOPNOTSUPP && err != ENOTSUP && err != EXDEV && err != EMLINK) {
+            ::unlink(name.data());
+            return err;
+        }
+        // A file system without hard links: take the name first, then put the file in its place.
+        const int keep = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (keep < 0) {
+            const int e = errno;
+            ::unlink(name.data());
+            return e;
+        }
+        ::close(keep);
+    }
+    if (std::rename(name.data(), path.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(name.data());
+        if (existing == Existing::Keep) ::unlink(path.c_str());   // the name we took, still empty
+        return err;
+    }
+    SyncFolder(path);
+    return 0;
+}
+
+}  // namespace qbk
