@@ -70,14 +70,14 @@ public:
     }
 };
 
-// The installation's first costing password (hashed with few iterations to keep the tests quick).
+// The installation's first costing password (hashed as the program hashes it).
 const QString kPassword = "QBKV2468";
 
 void SetInstallPassword(bool configured) {
     auto install = InstallSettings();
     install->beginGroup(costing::kLockSection);
     install->remove("");
-    if (configured) install->setValue(costing::kFirstPasswordKey, costing::HashCostingPassword(kPassword, 1000));
+    if (configured) install->setValue(costing::kFirstPasswordKey, costing::HashCostingPassword(kPassword));
     install->endGroup();
     install->sync();
 }
@@ -510,7 +510,7 @@ TEST_F(UserPath, TheSecondPasswordGivenFromTheMainWindowsMenuOpensCostingWithout
     {
         auto install = InstallSettings();
         install->setValue(QString(costing::kLockSection) + "/" + costing::kSecondPasswordKey,
-                          costing::HashCostingPassword("QBKVANT42", 1000));
+                          costing::HashCostingPassword("QBKVANT42"));
         install->sync();
     }
     Main().mnuAdditionalInfomation->trigger();

@@ -6,6 +6,7 @@
 
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace qbk {
@@ -18,7 +19,16 @@ std::unique_ptr<QSettings> UserSettings();
 
 // Path of the installation settings file.
 QString InstallSettingsPath();
+// The installation settings, each value read whole (";" and "," included; see common/ini_text.h).
+// A path that names a pipe, a device or a folder is not read.
 std::unique_ptr<QSettings> InstallSettings();
+
+// Why the file at `path` cannot be the installation settings (a pipe, a device, a folder), or an
+// empty text.
+QString InstallSettingsFileProblem(const QString& path);
+// What in the installation settings file cannot be used: the file itself, and each line that is
+// neither a section, a setting nor a comment, by its number. Empty when all is well.
+QStringList InstallSettingsProblems();
 
 // The folder the program runs from: templates, help and installation defaults sit there.
 QString ProgramDir();

@@ -1,17 +1,23 @@
 #include "costing/windows/password_hash.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <future>
+#include <optional>
 #include <iostream>
 #include <string>
 #include <string_view>
 #include <termios.h>
 #include <unistd.h>
 
+#include "common/file_write.h"
+#include "common/ini_text.h"
 #include "common/qt/settings.h"
 
 namespace qbk::costing {
@@ -35,12 +41,14 @@ struct ParsedHash {
 bool Parse(const QString& stored, ParsedHash& out) {
     const QStringList parts = stored.trimmed().split(QLatin1Char('$'));
     if (parts.size() != 4 || parts[0] != QLatin1String(kScheme)) return false;
+    // The iteration count and the sizes are the program's, whatever the entry says: a short hash
+    // would match many wrong passwords, a few rounds make it cheap to guess, very many stall a click.
     bool ok = false;
     out.iterations = parts[1].toInt(&ok);
-    if (!ok || out.iterations < 1) return false;
+    if (!ok || out.iterations != kPbkdf2Iterations) return false;
     auto salt = QByteArray::fromBase64Encoding(parts[2].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     auto hash = QByteArray::fromBase64Encoding(parts[3].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!salt || !hash || salt.decoded.isEmpty() || hash.decoded.isEmpty()) return false;
+    if (!salt || !hash || salt.decoded.size() != kSaltBytes || hash.decoded.size() != kHashBytes) return false;
     out.salt = salt.decoded;
     out.hash = hash.decoded;
     return true;
@@ -50,27 +58,131 @@ QByteArray PasswordBytes(const QString& entry) { return entry.toUpper().toUtf8()
 
 }  // namespace
 
+namespace {
+
+// SHA-256 (FIPS 180-4) with the state exposed, so that HMAC's two keyed states are worked out
+// once and each of the many PBKDF2 rounds costs two compressions.
+struct Sha256 {
+    std::array<quint32, 8> h{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+                             0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+
+    static quint32 Rotr(quint32 x, int n) { return (x >> n) | (x << (32 - n)); }
+
+    void Compress(const unsigned char* block) {
+        static constexpr quint32 k[64] = {
+            0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
+            0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
+            0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
+            0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
+            0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
+            0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
+            0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+            0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
+        quint32 w[64];
+        for (int i = 0; i < 16; ++i)
+            w[i] = quint32(block[4 * i]) << 24 | quint32(block[4 * i + 1]) << 16 | quint32(block[4 * i + 2]) << 8 |
+                   quint32(block[4 * i + 3]);
+        for (int i = 16; i < 64; ++i) {
+            const quint32 s0 = Rotr(w[i - 15], 7) ^ Rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
+            const quint32 s1 = Rotr(w[i - 2], 17) ^ Rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
+            w[i] = w[i - 16] + s0 + w[i - 7] + s1;
+        }
+        quint32 a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6], hh = h[7];
+        for (int i = 0; i < 64; ++i) {
+            const quint32 t1 = hh + (Rotr(e, 6) ^ Rotr(e, 11) ^ Rotr(e, 25)) + ((e & f) ^ (~e & g)) + k[i] + w[i];
+            const quint32 t2 = (Rotr(a, 2) ^ Rotr(a, 13) ^ Rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
+            hh = g;
+            g = f;
+            f = e;
+            e = d + t1;
+            d = c;
+            c = b;
+            b = a;
+            a = t1 + t2;
+        }
+        h[0] += a, h[1] += b, h[2] += c, h[3] += d, h[4] += e, h[5] += f, h[6] += g, h[7] += hh;
+    }
+
+    // Hashes `data` after `prefixBlocks` blocks already compressed into this state.
+    std::array<unsigned char, 32> Finish(const QByteArray& data, quint64 prefixBlocks) const {
+        Sha256 s = *this;
+        const auto* p = reinterpret_cast<const unsigned char*>(data.constData());
+        qsizetype left = data.size();
+        for (; left >= 64; left -= 64, p += 64) s.Compress(p);
+        unsigned char tail[128] = {};
+        std::memcpy(tail, p, static_cast<std::size_t>(left));
+        tail[left] = 0x80;
+        const int blocks = left + 9 > 64 ? 2 : 1;
+        const quint64 bits = (prefixBlocks * 64 + static_cast<quint64>(data.size())) * 8;
+        for (int i = 0; i < 8; ++i) tail[blocks * 64 - 1 - i] = static_cast<unsigned char>(bits >> (8 * i));
+        for (int i = 0; i < blocks; ++i) s.Compress(tail + 64 * i);
+        return s.Digest();
+    }
+
+    std::array<unsigned char, 32> Digest() const {
+        std::array<unsigned char, 32> out;
+        for (int i = 0; i < 8; ++i)
+            for (int j = 0; j < 4; ++j) out[4 * i + j] = static_cast<unsigned char>(h[i] >> (24 - 8 * j));
+        return out;
+    }
+};
+
+// HMAC-SHA256 with its inner and outer keyed states worked out once.
+class HmacSha256 {
+public:
+    explicit HmacSha256(const QByteArray& key) {
+        QByteArray k = key.size() > 64 ? QCryptographicHash::hash(key, QCryptographicHash::Sha256) : key;
+        unsigned char ipad[64], opad[64];
+        for (int i = 0; i < 64; ++i) {
+            const unsigned char b = i < k.size() ? static_cast<unsigned char>(k[i]) : 0;
+            ipad[i] = b ^ 0x36;
+            opad[i] = b ^ 0x5c;
+        }
+        inner_.Compress(ipad);
+        outer_.Compress(opad);
+    }
+    std::array<unsigned char, 32> Mac(const QByteArray& message) const {
+        return Outer(inner_.Finish(message, 1));
+    }
+    // One PBKDF2 round: the MAC of a previous 32-byte MAC, without allocating.
+    std::array<unsigned char, 32> MacOfDigest(const std::array<unsigned char, 32>& u) const {
+        return Outer(Single(inner_, u));
+    }
+
+private:
+    std::array<unsigned char, 32> Outer(const std::array<unsigned char, 32>& innerDigest) const {
+        return Single(outer_, innerDigest);
+    }
+    // A 32-byte message after one keyed block: a single padded block.
+    static std::array<unsigned char, 32> Single(Sha256 s, const std::array<unsigned char, 32>& m) {
+        unsigned char block[64] = {};
+        std::memcpy(block, m.data(), 32);
+        block[32] = 0x80;
+        block[62] = 0x03;   // (64 + 32) * 8 = 768 bits
+        s.Compress(block);
+        return s.Digest();
+    }
+    Sha256 inner_, outer_;
+};
+
+}  // namespace
+
 QByteArray Pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int keyLength) {
     QByteArray key;
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
+    const HmacSha256 mac(password);
     for (quint32 block = 1; key.size() < keyLength; ++block) {
-        QByteArray counter(4, '\0');
-        counter[0] = static_cast<char>((block >> 24) & 0xff);
-        counter[1] = static_cast<char>((block >> 16) & 0xff);
-        counter[2] = static_cast<char>((block >> 8) & 0xff);
-        counter[3] = static_cast<char>(block & 0xff);
-        mac.reset();
-        mac.addData(salt);
-        mac.addData(counter);
-        QByteArray u = mac.result();
-        QByteArray t = u;
+        QByteArray first = salt;
+        first.append(static_cast<char>((block >> 24) & 0xff));
+        first.append(static_cast<char>((block >> 16) & 0xff));
+        first.append(static_cast<char>((block >> 8) & 0xff));
+        first.append(static_cast<char>(block & 0xff));
+        std::array<unsigned char, 32> u = mac.Mac(first);
+        std::array<unsigned char, 32> t = u;
         for (int i = 1; i < iterations; ++i) {
-            mac.reset();
-            mac.addData(u);
-            u = mac.result();
-            for (qsizetype j = 0; j < t.size(); ++j) t[j] = static_cast<char>(t[j] ^ u[j]);
+            u = mac.MacOfDigest(u);
+            for (int j = 0; j < 32; ++j) t[j] ^= u[j];
         }
-        key += t;
+        key.append(reinterpret_cast<const char*>(t.data()), 32);
     }
     key.truncate(keyLength);
     return key;
@@ -94,7 +206,7 @@ bool IsPasswordHash(const QString& stored) {
 bool VerifyCostingPassword(const QString& entry, const QString& stored) {
     ParsedHash p;
     if (!Parse(stored, p)) return false;
-    const QByteArray derived = Pbkdf2Sha256(PasswordBytes(entry), p.salt, p.iterations, static_cast<int>(p.hash.size()));
+    const QByteArray derived = Pbkdf2Sha256(PasswordBytes(entry), p.salt, kPbkdf2Iterations, kHashBytes);
     return ConstantTimeEqual(derived, p.hash);
 }
 
@@ -167,11 +279,21 @@ int SetCostingPasswordCommand(const QStringList& args) {
         return Usage();
     const bool clear = args.contains(QStringLiteral("--clear"));
 
+    const QString path = InstallSettingsPath();
+    if (const QString problem = InstallSettingsFileProblem(path); !problem.isEmpty()) {
+        std::fprintf(stderr, "%s Nothing changed.\n", qPrintable(problem));
+        return 1;
+    }
+
     QString hash;
     if (!clear) {
         std::string first, again;
         if (!ReadSecretLine("New costing password: ", first) || first.empty()) {
             std::fputs("No password given; nothing changed.\n", stderr);
+            return 1;
+        }
+        if (first.find_first_not_of(" \t") == std::string::npos) {
+            std::fputs("A password of blanks only is not accepted; nothing changed.\n", stderr);
             return 1;
         }
         if (isatty(STDIN_FILENO)) {
@@ -183,17 +305,23 @@ int SetCostingPasswordCommand(const QStringList& args) {
         hash = HashCostingPassword(QString::fromStdString(first));
     }
 
-    const QString path = InstallSettingsPath();
-    QSettings install(path, QSettings::IniFormat);
-    install.beginGroup(QLatin1String(kLockSection));
-    if (clear)
-        install.remove(QLatin1String(key));
-    else
-        install.setValue(QLatin1String(key), hash);
-    install.endGroup();
-    install.sync();
-    if (install.status() != QSettings::NoError) {
-        std::fprintf(stderr, "Could not write the installation settings %s.\n", qPrintable(path));
+    // The one line changes; every other line and comment of the file stays as it was.
+    std::string text;
+    QFile file(path);
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "Could not read the installation settings %s: %s; nothing changed.\n",
+                         qPrintable(path), qPrintable(file.errorString()));
+            return 1;
+        }
+        text = file.readAll().toStdString();
+        file.close();
+    }
+    const std::optional<std::string> value = clear ? std::nullopt : std::optional<std::string>(hash.toStdString());
+    const std::string updated = ini::SetEntry(text, kLockSection, key, value);
+    if (const int err = WriteFileWhole(QFile::encodeName(path).toStdString(), updated)) {
+        std::fprintf(stderr, "Could not write the installation settings %s: %s; nothing changed.\n", qPrintable(path),
+                     FileErrorText(err).c_str());
         return 1;
     }
     std::fprintf(stderr, "Costing password %s %s in %s.\n", qPrintable(which), clear ? "removed" : "set",

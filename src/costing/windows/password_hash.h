@@ -23,10 +23,10 @@ inline constexpr int kHashBytes = 32;
 QByteArray Pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int keyLength);
 
 // "pbkdf2-sha256$<iterations>$<salt, base64>$<hash, base64>" of the upper-cased password, with a
-// fresh random salt.
+// fresh random salt. Only hashes of the program's iteration count and sizes are accepted.
 QString HashCostingPassword(const QString& password, int iterations = kPbkdf2Iterations);
 
-// Whether `stored` is a well-formed hash.
+// Whether `stored` is a well-formed hash with the program's iteration count, salt and hash sizes.
 bool IsPasswordHash(const QString& stored);
 
 // Whether the upper-cased `entry` is the password of `stored`; compares in constant time. A

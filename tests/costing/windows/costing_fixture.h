@@ -27,7 +27,7 @@
 
 namespace qbk::costing::test {
 
-// Passwords of the test installation (hashed with few iterations, to keep the tests quick).
+// Passwords of the test installation (hashed as the program hashes them).
 inline const QString kFirst = "ABCD1234";
 inline const QString kSecond = "ABCDEFG12";
 
@@ -35,8 +35,8 @@ inline void SetInstallPasswords(bool first, bool second) {
     auto install = InstallSettings();
     install->beginGroup(kLockSection);
     install->remove("");
-    if (first) install->setValue(kFirstPasswordKey, HashCostingPassword(kFirst, 1000));
-    if (second) install->setValue(kSecondPasswordKey, HashCostingPassword(kSecond, 1000));
+    if (first) install->setValue(kFirstPasswordKey, HashCostingPassword(kFirst));
+    if (second) install->setValue(kSecondPasswordKey, HashCostingPassword(kSecond));
     install->endGroup();
     install->sync();
 }

@@ -1,6 +1,9 @@
 // The costing lock: the two installation passwords, letter case, wrong and missing passwords, and
 // the remembered password in the keyring.
 #include "costing_fixture.h"
+#include "support/full_disk.h"
+
+#include <QFile>
 
 namespace qbk::costing::test {
 namespace {
@@ -67,6 +70,39 @@ TEST_F(Lock, NoPasswordConfiguredKeepsItShut) {
     Enter("ABCD1234", false);
     EXPECT_FALSE(CostingUnlocked());
     Enter("abcdefg12", false);
+    EXPECT_TRUE(CostingUnlocked());
+}
+
+TEST_F(Lock, AnEntryNotMadeAsTheProgramMakesThemKeepsItShut) {
+    // The entry's own salt, with the hash cut to a byte, or made with other iteration counts: each
+    // is a hash of the first password, and none opens the lock.
+    const QStringList good = HashCostingPassword(kFirst).split('$');
+    const QByteArray salt = QByteArray::fromBase64(good[2].toLatin1());
+    auto entry = [&](int iterations, int hashBytes, const QByteArray& s) {
+        return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
+            .arg(iterations)
+            .arg(QString::fromLatin1(s.toBase64()),
+                 QString::fromLatin1(Pbkdf2Sha256(kFirst.toUtf8(), s, iterations, hashBytes).toBase64()));
+    };
+    for (const QString& bad : {entry(kPbkdf2Iterations, 1, salt), entry(1, kHashBytes, salt),
+                               entry(kPbkdf2Iterations, kHashBytes, salt.left(1)), QStringLiteral("pbkdf2-sha256$5000000$") +
+                                   good[2] + "$" + good[3]}) {
+        SCOPED_TRACE(bad.toStdString());
+        auto install = InstallSettings();
+        install->setValue(QString(kLockSection) + "/" + kFirstPasswordKey, bad);
+        install->remove(QString(kLockSection) + "/" + kSecondPasswordKey);
+        install->sync();
+        install.reset();
+        dialogs.clear();
+        Enter(kFirst, false);
+        EXPECT_FALSE(CostingUnlocked());
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].text,
+                  "No costing password has been set up for this installation, so costing stays locked.");
+    }
+    // The same password made as the program makes it opens it.
+    InstallSettings()->setValue(QString(kLockSection) + "/" + kFirstPasswordKey, entry(kPbkdf2Iterations, kHashBytes, salt));
+    Enter(kFirst, false);
     EXPECT_TRUE(CostingUnlocked());
 }
 
@@ -172,12 +208,17 @@ TEST(PasswordHash, Pbkdf2KnownAnswers) {
               "b845b1e30bd509112041d3a19783");
     EXPECT_EQ(Pbkdf2Sha256("password", "salt", 4096, 32).toHex(),
               "c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a");
+    // A key longer than a block and a salt that fills two.
+    EXPECT_EQ(Pbkdf2Sha256(QByteArray(100, 'P'), QByteArray(70, 'S'), 3, 40).toHex(),
+              "db9bdfd9b8db0404a613a7baa71281cd71bbc731f447c0d2ba17f809c3c82345d41ba667997638c3");
+    EXPECT_EQ(Pbkdf2Sha256(QString::fromUtf8("\u00c4BCD1234").toUtf8(), "saltsaltsaltsalt", kPbkdf2Iterations, 32).toHex(),
+              "89c1e9e2d1d508e93740e9c6256a1fdf8b82c96fa1a4b1a0a0b3fe1c85a53d3e");
 }
 
 TEST(PasswordHash, SaltedUpperCaseAndStrict) {
-    const QString a = HashCostingPassword("abcd1234", 500), b = HashCostingPassword("ABCD1234", 500);
+    const QString a = HashCostingPassword("abcd1234"), b = HashCostingPassword("ABCD1234");
     EXPECT_NE(a, b);   // fresh salt each time
-    EXPECT_TRUE(a.startsWith("pbkdf2-sha256$500$"));
+    EXPECT_TRUE(a.startsWith("pbkdf2-sha256$100000$"));
     EXPECT_FALSE(a.contains("ABCD1234", Qt::CaseInsensitive));
     for (const QString& h : {a, b}) {
         EXPECT_TRUE(VerifyCostingPassword("abcd1234", h));
@@ -187,7 +228,7 @@ TEST(PasswordHash, SaltedUpperCaseAndStrict) {
     }
     for (const QString& bad : {QString(), QString("ABCD1234"), QString("pbkdf2-sha256$0$c2FsdA==$aGFzaA=="),
                                QString("pbkdf2-sha256$10$$aGFzaA=="), QString("md5$10$c2FsdA==$aGFzaA=="),
-                               QString("pbkdf2-sha256$10$!!$aGFzaA==")}) {
+                               QString("pbkdf2-sha256$10$!!$aGFzaA=="), HashCostingPassword("ABCD1234", 500)}) {
         EXPECT_FALSE(IsPasswordHash(bad)) << bad.toStdString();
         EXPECT_FALSE(VerifyCostingPassword("ABCD1234", bad));
     }
@@ -214,6 +255,61 @@ TEST_F(SetPasswordCommand, WritesTheHashOfTheNewPassword) {
     EXPECT_EQ(MatchCostingPassword("ABCDEFG12"), PasswordMatch::None);
     EXPECT_EQ(Run({"qbkvanta", "--set-costing-password", "first", "--clear"}, ""), 0);
     EXPECT_EQ(MatchCostingPassword("WXYZ9876"), PasswordMatch::NotConfigured);
+}
+
+TEST_F(SetPasswordCommand, KeepsEveryOtherLineOfTheFileAsItWas) {
+    const QString path = InstallSettingsPath();
+    const QByteArray before =
+        "; The installation settings of the plant room.\n"
+        "[Database]\n"
+        "Driver=SQLite\n"
+        "\n"
+        "[CostingLock]\n"
+        "; Written by: qbkvanta --set-costing-password first|second\n"
+        "\n"
+        "[Maker]\n"
+        "Address1=Unit 4, Fenwick Trading Estate\n";
+    auto write = [&](const QByteArray& text) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    };
+    auto read = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    write(before);
+    ASSERT_EQ(Run({"qbkvanta", "--set-costing-password", "first"}, "wxyz9876\n"), 0);
+    const QByteArray after = read();
+    const qsizetype at = after.indexOf("FirstPasswordHash=pbkdf2-sha256$");
+    ASSERT_GT(at, 0) << after.toStdString();
+    const qsizetype end = after.indexOf('\n', at) + 1;
+    EXPECT_EQ(after.left(at) + after.mid(end), before) << after.toStdString();
+    EXPECT_GT(at, after.indexOf("; Written by"));
+    EXPECT_LT(at, after.indexOf("[Maker]"));
+    EXPECT_EQ(MatchCostingPassword("wxyz9876"), PasswordMatch::First);
+    // Cleared, the file is as it was.
+    ASSERT_EQ(Run({"qbkvanta", "--set-costing-password", "first", "--clear"}, ""), 0);
+    EXPECT_EQ(read(), before);
+}
+
+TEST_F(SetPasswordCommand, BlanksOnlyAndAFullDiskChangeNothing) {
+    for (const char* blanks : {" \n", "\t \t\n", "   \r\n"}) {
+        EXPECT_EQ(Run({"qbkvanta", "--set-costing-password", "first"}, blanks), 1) << blanks;
+        EXPECT_EQ(MatchCostingPassword("ABCD1234"), PasswordMatch::First);
+    }
+    qbk::test::FullDisk disk;
+    ASSERT_TRUE(disk.ready());
+    disk.Put("QBKVANTA.ini", "[CostingLock]\nSecondPasswordHash=kept\n");
+    const QByteArray saved = qgetenv("QBKVANTA_INSTALL_SETTINGS");
+    qputenv("QBKVANTA_INSTALL_SETTINGS", QByteArray::fromStdString((disk.dir() / "QBKVANTA.ini").string()));
+    disk.Fill();
+    const int rc = Run({"qbkvanta", "--set-costing-password", "first"}, "wxyz9876\n");
+    disk.Free();
+    qputenv("QBKVANTA_INSTALL_SETTINGS", saved);
+    EXPECT_EQ(rc, 1) << disk.how();
+    EXPECT_EQ(disk.Read("QBKVANTA.ini"), "[CostingLock]\nSecondPasswordHash=kept\n");
+    EXPECT_EQ(disk.Files(), 1u);
 }
 
 TEST_F(SetPasswordCommand, RefusesBadUse) {
