@@ -11,7 +11,9 @@ struct DisplayCheck {
     std::string problem;   // why not, when !ok
 };
 
-// Looks at QT_QPA_PLATFORM, WAYLAND_DISPLAY and DISPLAY; for X11 also tries to connect.
+// Looks at QT_QPA_PLATFORM, WAYLAND_DISPLAY and DISPLAY; for X11 also tries to connect. A
+// platform named by QT_QPA_PLATFORM must be installed (QT_QPA_PLATFORM_PLUGIN_PATH, QT_PLUGIN_PATH
+// and Qt's own plugin folder are looked in).
 // `getenv` is std::getenv unless a test passes another.
 DisplayCheck CheckDisplay(const char* (*getenv)(const char*) = nullptr);
 

@@ -45,7 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
                       DisplayCase{"WaylandWithoutDisplay", {{"QT_QPA_PLATFORM", "wayland"}}, false, "WAYLAND_DISPLAY"},
                       DisplayCase{"XcbWithoutDisplay", {{"QT_QPA_PLATFORM", "xcb"}}, false, "DISPLAY is not set"},
                       DisplayCase{"UnreachableX11", {{"DISPLAY", ":987"}}, false, "cannot connect to the display :987"},
-                      DisplayCase{"WaylandThenUnreachableX11", {{"QT_QPA_PLATFORM", "wayland;xcb"}, {"DISPLAY", ":987"}}, false, ":987"}),
+                      DisplayCase{"WaylandThenUnreachableX11", {{"QT_QPA_PLATFORM", "wayland;xcb"}, {"DISPLAY", ":987"}}, false, ":987"},
+                      DisplayCase{"NotInstalled", {{"QT_QPA_PLATFORM", "cocoa"}}, false, "\"cocoa\", a platform not installed here"},
+                      DisplayCase{"NoneInstalled", {{"QT_QPA_PLATFORM", "cocoa;windows"}}, false, "installed: "},
+                      DisplayCase{"ThenOneInstalled", {{"QT_QPA_PLATFORM", "cocoa;offscreen"}}, true, ""},
+                      DisplayCase{"WithOptions", {{"QT_QPA_PLATFORM", "offscreen:fontengine=freetype"}}, true, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NoDisplayMessage, IsOneLineNamingXvfbRun) {
@@ -72,6 +76,20 @@ TEST(Program, WithoutADisplayPrintsOneLineAndFails) {
     const QString err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
     EXPECT_EQ(err.count('\n'), 0) << err.toStdString();
     EXPECT_TRUE(err.contains("xvfb-run")) << err.toStdString();
+}
+
+TEST(Program, APlatformThatIsNotInstalledGetsTheHintNotAnAbort) {
+    QProcess p;
+    QProcessEnvironment env = WithoutDisplay();
+    env.insert("QT_QPA_PLATFORM", "cocoa");
+    p.setProcessEnvironment(env);
+    p.start(QBK_PROGRAM, {});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 2);
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+    EXPECT_EQ(err.count('\n'), 0) << err.toStdString();
+    EXPECT_TRUE(err.contains("QT_QPA_PLATFORM") && err.contains("cocoa")) << err.toStdString();
 }
 
 TEST(Program, StartsIntoTheMainWindow) {

@@ -2,13 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QThread>
 #include <deque>
 
+#include <sys/stat.h>
+
 #include "db_fixture.h"
+#include "common/qt/settings.h"
 #include "platform/cmdline/command_line.h"
 #include "platform/crmprobe/window_probe.h"
 #include "quotes/data/db_secret.h"
@@ -327,6 +333,73 @@ TEST_P(StandaloneDecision, FollowsTheWindowAndTheCommandLine) {
         }
     }
     EXPECT_EQ(SqlValue(Catalog::QBKVANTA, QStringLiteral("SELECT COUNT(*) FROM {qbkvanta.Quotation}")).toInt(), 0);
+}
+
+TEST(StandaloneDecisionText, AQuoteIdOfThousandsOfDigitsIsCutInTheMessage) {
+    for (const QString& id : {QString(5000, QChar('7')), QStringLiteral("12") + QString(5000, QChar('x'))}) {
+        ScriptedProbe probe({true});
+        FixedCommandLine cmd(("/QUOTEID=" + id).toStdString());
+        Quote q(probe, cmd);
+        FakeDialogs dialogs;
+        EXPECT_TRUE(DecideStandalone(q, dialogs));
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        const std::string text = dialogs.lastText();
+        EXPECT_LT(text.size(), 200u) << text;
+        EXPECT_NE(text.find(id.left(20).toStdString() + "..."), std::string::npos) << text;
+        EXPECT_NE(text.find("QBK VANTA will run stand-alone."), std::string::npos) << text;
+    }
+}
+
+TEST(StandaloneDecisionText, UnusableInstallationSettingsAreToldOnceAndNoDatabaseIsAsked) {
+    const QString path = InstallSettingsPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    struct Case {
+        const char* file;
+        const char* named;   // what the message must name
+    };
+    int n = 0;
+    for (const Case& c : {Case{"[Database]\nDriver=Postgres\n", "Driver=Postgres"},
+                          Case{"[Database]\nDrvier=ODBC\n", "Drvier"},
+                          Case{"[Database]\nDriver PostgreSQL\n", "Line 2"},
+                          Case{"[Database]\nOdbcDialect=Sybase\n", "OdbcDialect=Sybase"},
+                          Case{"[Database]\nDatabasePort=14x33\n", "DatabasePort=14x33"}}) {
+        SCOPED_TRACE(c.file);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.file);
+            f.write("; " + QByteArray(++n, '-') + "\n");   // no two files of one size: each is read afresh
+        }
+        ScriptedProbe probe({true, true});
+        FixedCommandLine cmd("/QUOTEID=42");
+        Quote q(probe, cmd);
+        FakeDialogs dialogs;
+        EXPECT_TRUE(DecideStandalone(q, dialogs));
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        const std::string text = dialogs.lastText();
+        EXPECT_NE(text.find(path.toStdString()), std::string::npos) << text;
+        EXPECT_NE(text.find(c.named), std::string::npos) << text;
+        EXPECT_NE(text.find("stand-alone"), std::string::npos) << text;
+        EXPECT_EQ(dialogs.shown[0].icon, MsgIcon::Exclamation);
+        EXPECT_TRUE(probe.titles.empty());   // neither the CRM nor the database was asked
+    }
+    QFile::remove(path);
+
+    // A named pipe in the file's place is refused, not waited on.
+    const QByteArray saved = qgetenv("QBKVANTA_INSTALL_SETTINGS");
+    const QString fifo = QFileInfo(path).absolutePath() + "/pipe.ini";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    qputenv("QBKVANTA_INSTALL_SETTINGS", QFile::encodeName(fifo));
+    ScriptedProbe probe({true, true});
+    FixedCommandLine cmd("/QUOTEID=42");
+    Quote q(probe, cmd);
+    FakeDialogs dialogs;
+    EXPECT_TRUE(DecideStandalone(q, dialogs));
+    qputenv("QBKVANTA_INSTALL_SETTINGS", saved);
+    QFile::remove(fifo);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_NE(dialogs.lastText().find(fifo.toStdString() + " is a named pipe, not a settings file"), std::string::npos)
+        << dialogs.lastText();
 }
 
 TEST_P(StandaloneDecision, ANullInAQuoteOrderColumnThatMustHoldAValueIsToldAndRunsStandalone) {

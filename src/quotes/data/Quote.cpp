@@ -100,7 +100,21 @@ bool Quote::Standalone() {
     return false;
 }
 
+namespace {
+
+// A quote id as a message shows it: a long one is cut, so the message stays readable.
+QString ShownQuoteId(const QString& text) {
+    constexpr qsizetype kShown = 20;
+    if (text.size() <= kShown + 3) return text;
+    qsizetype cut = kShown;
+    if (text[cut - 1].isHighSurrogate()) --cut;
+    return text.left(cut) + QStringLiteral("...");
+}
+
+}  // namespace
+
 QString Quote::standaloneMessage() const {
+    const QString quoteIdText_ = ShownQuoteId(this->quoteIdText_);
     switch (problem_) {
         case QuoteIdProblem::None: return QString();
         case QuoteIdProblem::Missing:

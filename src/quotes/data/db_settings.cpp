@@ -62,6 +62,38 @@ DbSettings LoadDbSettings(QSettings& s) {
     return d;
 }
 
+QStringList DbSettingsProblems(QSettings& s) {
+    static const QStringList known = {QStringLiteral("Driver"),        QStringLiteral("DataFolder"),
+                                      QStringLiteral("DatabaseServer"), QStringLiteral("DatabasePort"),
+                                      QStringLiteral("DatabaseLogin"),  QStringLiteral("DatabaseName"),
+                                      QStringLiteral("OdbcDriver"),     QStringLiteral("OdbcDialect"),
+                                      QStringLiteral("OdbcOptions")};
+    auto shown = [](QString v) { return v.size() > 40 ? v.left(37) + QStringLiteral("...") : v; };
+    QStringList problems;
+    s.beginGroup(QStringLiteral("Database"));
+    const QStringList keys = s.childKeys();
+    for (const QString& key : keys)
+        if (!known.contains(key))
+            problems << QStringLiteral("[Database] %1: the program has no such setting (it knows %2).")
+                            .arg(shown(key), known.join(QStringLiteral(", ")));
+    auto oneOf = [&](const QString& key, const QStringList& values) {
+        const QString v = s.value(key).toString().trimmed();
+        if (!s.contains(key) || values.contains(v, Qt::CaseInsensitive)) return;
+        problems << QStringLiteral("[Database] %1=%2: %1 must be %3.")
+                        .arg(key, shown(v), values.join(QStringLiteral(" or ")));
+    };
+    oneOf(QStringLiteral("Driver"), {QStringLiteral("SQLite"), QStringLiteral("PostgreSQL"), QStringLiteral("ODBC")});
+    oneOf(QStringLiteral("OdbcDialect"), {QStringLiteral("SqlServer"), QStringLiteral("PostgreSQL")});
+    const QString port = s.value(QStringLiteral("DatabasePort")).toString().trimmed();
+    bool ok = true;
+    const int number = port.isEmpty() ? 0 : port.toInt(&ok);
+    if (!ok || number < 0 || number > 65535)
+        problems << QStringLiteral("[Database] DatabasePort=%1: the port must be a number from 0 to 65535, or empty.")
+                        .arg(shown(port));
+    s.endGroup();
+    return problems;
+}
+
 namespace {
 QMutex g_mutex;
 std::optional<DbSettings> g_settings;

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QSettings;
 
@@ -46,6 +47,9 @@ struct DbSettings {
 };
 
 DbSettings LoadDbSettings(QSettings& installSettings);
+// What in the [Database] section names nothing the program knows (a key it has not, a driver or
+// dialect it does not speak, a port that is no port), one text per setting; empty when all is well.
+QStringList DbSettingsProblems(QSettings& installSettings);
 
 // The settings every connection uses: read once from the installation settings, or as set.
 DbSettings CurrentDbSettings();

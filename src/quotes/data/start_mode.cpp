@@ -1,10 +1,28 @@
 #include "quotes/data/start_mode.h"
 
+#include <QDir>
+
+#include "common/qt/settings.h"
 #include "quotes/data/db_error.h"
+#include "quotes/data/db_settings.h"
 
 namespace qbk {
 
+QString InstallSettingsProblemText(const QString& path, const QStringList& problems) {
+    return QStringLiteral("The installation settings %1 hold entries the program cannot use:\n\n%2\n\n"
+                          "QBK VANTA will run stand-alone. Correct the file and start it again.")
+        .arg(QDir::toNativeSeparators(path), problems.join(QLatin1Char('\n')));
+}
+
 bool DecideStandalone(Quote& quote, Dialogs& dialogs) {
+    // Settings the program cannot read as meant would take it to a database nobody chose.
+    QStringList problems = InstallSettingsProblems();
+    problems += DbSettingsProblems(*InstallSettings());
+    if (!problems.isEmpty()) {
+        dialogs.message(InstallSettingsProblemText(InstallSettingsPath(), problems).toStdString(), kAppTitle,
+                        MsgIcon::Exclamation);
+        return true;
+    }
     try {
         const bool standalone = quote.Standalone();
         if (standalone && quote.standaloneProblem() != QuoteIdProblem::None)

@@ -1,6 +1,8 @@
 // The start-up decision between stand-alone and quotation mode, for StartUp and main().
 #pragma once
 
+#include <QStringList>
+
 #include "common/dialogs.h"
 #include "quotes/data/Quote.h"
 
@@ -8,7 +10,13 @@ namespace qbk {
 
 // Asks `quote` for Standalone and returns its answer. When the CRM called the program with a
 // command line that names no usable quotation, or the quote order cannot be read, the user is
-// told why and the answer is stand-alone (true); nothing is written to the database.
+// told why and the answer is stand-alone (true); nothing is written to the database. Before
+// that, installation settings that cannot be used as written (a malformed line, a setting that
+// names nothing the program knows, a file that is no file) are told in one message, and the
+// answer is stand-alone without a look at any database.
 bool DecideStandalone(Quote& quote, Dialogs& dialogs);
+
+// The one message about unusable installation settings.
+QString InstallSettingsProblemText(const QString& path, const QStringList& problems);
 
 }  // namespace qbk

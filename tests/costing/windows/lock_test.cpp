@@ -4,6 +4,9 @@
 #include "support/full_disk.h"
 
 #include <QFile>
+#include <filesystem>
+
+#include <sys/stat.h>
 
 namespace qbk::costing::test {
 namespace {
@@ -293,7 +296,7 @@ TEST_F(SetPasswordCommand, KeepsEveryOtherLineOfTheFileAsItWas) {
     EXPECT_EQ(read(), before);
 }
 
-TEST_F(SetPasswordCommand, BlanksOnlyAndAFullDiskChangeNothing) {
+TEST_F(SetPasswordCommand, BlanksOnlyAFullDiskOrAPipeChangeNothing) {
     for (const char* blanks : {" \n", "\t \t\n", "   \r\n"}) {
         EXPECT_EQ(Run({"qbkvanta", "--set-costing-password", "first"}, blanks), 1) << blanks;
         EXPECT_EQ(MatchCostingPassword("ABCD1234"), PasswordMatch::First);
@@ -310,6 +313,15 @@ TEST_F(SetPasswordCommand, BlanksOnlyAndAFullDiskChangeNothing) {
     EXPECT_EQ(rc, 1) << disk.how();
     EXPECT_EQ(disk.Read("QBKVANTA.ini"), "[CostingLock]\nSecondPasswordHash=kept\n");
     EXPECT_EQ(disk.Files(), 1u);
+
+    // A named pipe in the file's place: refused at once.
+    const std::string fifo = (disk.dir() / "pipe.ini").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    qputenv("QBKVANTA_INSTALL_SETTINGS", QByteArray::fromStdString(fifo));
+    EXPECT_EQ(Run({"qbkvanta", "--set-costing-password", "first"}, "wxyz9876\n"), 1);
+    EXPECT_EQ(Run({"qbkvanta", "--set-costing-password", "first", "--clear"}, ""), 1);
+    qputenv("QBKVANTA_INSTALL_SETTINGS", saved);
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 TEST_F(SetPasswordCommand, RefusesBadUse) {
