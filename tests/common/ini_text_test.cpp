@@ -9,6 +9,7 @@
 
 #include "common/ini_text.h"
 #include "common/qt/settings.h"
+#include "support/full_disk.h"
 
 namespace qbk {
 namespace {
@@ -96,6 +97,24 @@ TEST_F(InstallFile, ValuesHoldingSemicolonsAndCommasAreReadWhole) {
     s.reset();
     EXPECT_EQ(InstallSettings()->value("Maker/Address3").toString(), "Northfield; NF3, 7QB");
     EXPECT_EQ(InstallSettings()->value("Maker/Address1").toString(), "Unit 4, Fenwick Trading Estate");
+}
+
+TEST_F(InstallFile, OnAFullDiskAWriteFailsAndKeepsTheFile) {
+    test::FullDisk disk;
+    ASSERT_TRUE(disk.ready());
+    disk.Put("QBKVANTA.ini", "[Maker]\nCompany=Quillbrook Ltd\n");
+    const QByteArray saved = qgetenv("QBKVANTA_INSTALL_SETTINGS");
+    qputenv("QBKVANTA_INSTALL_SETTINGS", QByteArray::fromStdString((disk.dir() / "QBKVANTA.ini").string()));
+    auto s = InstallSettings();
+    s->setValue("Maker/Address1", QString(2000, QChar('x')));   // less than a write buffer
+    disk.Fill();
+    s->sync();
+    disk.Free();
+    EXPECT_NE(s->status(), QSettings::NoError) << disk.how();
+    s.reset();
+    qputenv("QBKVANTA_INSTALL_SETTINGS", saved);
+    EXPECT_EQ(disk.Read("QBKVANTA.ini"), "[Maker]\nCompany=Quillbrook Ltd\n");
+    EXPECT_EQ(disk.Files(), 1u);
 }
 
 TEST_F(InstallFile, MalformedLinesAreNamedByTheirNumber) {

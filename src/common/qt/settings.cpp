@@ -52,7 +52,11 @@ bool WriteInstallIni(QIODevice& device, const QSettings::SettingsMap& map) {
                                                                           : v.toString();
         text += k + "=" + ini::WriteValue(value.toStdString()) + "\n";
     }
-    return device.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
+    if (device.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) return false;
+    // The write is buffered: a full disk shows only when it reaches the file. Failing here keeps
+    // the old file, where QSaveFile's commit alone may report success.
+    auto* file = qobject_cast<QFileDevice*>(&device);
+    return !file || (file->flush() && file->error() == QFileDevice::NoError);
 }
 
 QSettings::Format InstallFormat() {
