@@ -1,8 +1,9 @@
 // The document-opener seam: where a finished quotation document goes. The word processor of the
 // desktop takes the place of the automation server that kept the document open: the document is
 // saved under the user's documents folder with the quotation's name (never over an existing
-// file: "Name (2).docx", "Name (3).docx"...), then opened in the desktop's word processor; when
-// that cannot be done the user is told where it was saved.
+// file: "Name (2).docx", "Name (3).docx"...; a name longer than the file system takes is
+// shortened), then opened in the desktop's word processor; when that cannot be done the user is
+// told where it was saved.
 #pragma once
 
 #include <QString>
