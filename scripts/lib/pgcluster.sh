@@ -70,6 +70,9 @@ pg_start() {
     pg_stop "$dir"
     return 1
   fi
+  # Trust for every login but the members of qbk_password_login, who must give their password.
+  pg_as_owner sed -i '0,/^local/s//host    all             +qbk_password_login     127.0.0.1\/32            scram-sha-256\nlocal/' \
+    "$dir/data/pg_hba.conf"
   # Other runs on this machine look for a port at the same time: one taken between the look and
   # the start means the next one.
   port=${QBK_TEST_PG_PORT:-55432}
@@ -79,6 +82,12 @@ pg_start() {
     if pg_as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w start \
       -o "-p $port -k '$dir' -c listen_addresses=127.0.0.1" >/dev/null; then
       export QBK_TEST_PG_HOST=127.0.0.1 QBK_TEST_PG_PORT=$port QBK_TEST_PG_USER=postgres
+      if ! pg_as_owner "$bin/psql" -h "$dir" -p "$port" -U postgres -d postgres -qAt \
+        -c "CREATE ROLE qbk_password_login NOLOGIN" >/dev/null; then
+        echo "pgcluster: cannot create the password login group" >&2
+        pg_stop "$dir"
+        return 1
+      fi
       echo "pgcluster: PostgreSQL test server on 127.0.0.1:$port (in $dir)"
       return 0
     fi

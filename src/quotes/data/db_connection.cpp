@@ -3,6 +3,9 @@
 #include <QAtomicInteger>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLocale>
+#include <QUrl>
 #include <map>
 #include <QSqlError>
 #include <cmath>
@@ -25,14 +28,159 @@ QString DriverText(const QSqlError& e) {
     return t;
 }
 
-QString OdbcValue(const QString& v) {
-    // Braces keep semicolons and equals signs inside a value.
-    if (v.contains(';') || v.contains('=') || v.contains('{') || v.contains(' '))
-        return '{' + QString(v).replace('}', QStringLiteral("}}")) + '}';
-    return v;
+QAtomicInteger<int> g_lockWaitMs{kDefaultDbLockWaitMs};
+
+// An SQLite file name that opens the file only if it is there: SQLite would make a new, empty
+// one in its place otherwise.
+QString ExistingFileUri(const QString& path) {
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+           QStringLiteral("?mode=rw");
+}
+
+// A statement that gave up waiting for a row or file another session holds: SQLite's busy wait
+// ran out, or the server's lock timeout (PostgreSQL 55P03, SQL Server 1222).
+bool IsLockWaitError(const QSqlError& e, SqlDialect dialect) {
+    const QString code = e.nativeErrorCode().trimmed();
+    switch (dialect) {
+        case SqlDialect::SQLite: {
+            bool ok = false;
+            const int n = code.toInt(&ok);
+            return ok && ((n & 0xff) == 5 || (n & 0xff) == 6);   // SQLITE_BUSY, SQLITE_LOCKED
+        }
+        case SqlDialect::PostgreSQL:
+            return code == QLatin1String("55P03") || e.databaseText().contains(QLatin1String("55P03")) ||
+                   e.databaseText().contains(QLatin1String("lock timeout"), Qt::CaseInsensitive);
+        case SqlDialect::SqlServer:
+            return code.split(u';').contains(QStringLiteral("1222"));
+    }
+    return false;
+}
+
+QString LockWaitText() {
+    return QStringLiteral("the record is in use by another user (it stayed locked for more than %1 seconds); "
+                          "try again when they are done")
+        .arg(QLocale::c().toString(g_lockWaitMs.loadRelaxed() / 1000.0, 'g', 3));
 }
 
 }  // namespace
+
+QString OdbcConnectionValue(const QString& v) {
+    // Braces keep semicolons and braces inside a value; a closing brace inside is doubled.
+    if (v.contains(u';') || v.contains(u'{') || v.contains(u'}'))
+        return u'{' + QString(v).replace(u'}', QStringLiteral("}}")) + u'}';
+    return v;
+}
+
+int DbLockWaitMs() { return g_lockWaitMs.loadRelaxed(); }
+
+void SetDbLockWaitMs(int ms) {
+    g_lockWaitMs.storeRelaxed(ms > 0 ? ms : kDefaultDbLockWaitMs);
+    CloseIdleDbConnections();   // kept connections were set up with the old wait
+}
+
+QString UnpairedSurrogatesReplaced(const QString& s) {
+    QString out;
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = s[i];
+        const bool pair = c.isHighSurrogate() && i + 1 < n && s[i + 1].isLowSurrogate();
+        if (!pair && !c.isSurrogate()) continue;
+        if (pair) {
+            ++i;
+            continue;
+        }
+        if (out.isNull()) out = s;
+        out[i] = QChar::ReplacementCharacter;
+    }
+    return out.isNull() ? s : out;
+}
+
+QStringList ParameterColumns(const QString& sql) {
+    // Tokens: words (names, keywords, qualified names), quoted texts (skipped), operators, marks.
+    struct Token {
+        QString text;
+        bool word;
+    };
+    std::vector<Token> tokens;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == u'\'' || c == u'"') {
+            qsizetype j = i + 1;
+            while (j < n && !(sql[j] == c && !(j + 1 < n && sql[j + 1] == c))) j += sql[j] == c ? 2 : 1;
+            i = j + 1;
+        } else if (c.isLetterOrNumber() || c == u'_' || c == u'.' || c == u'[' || c == u']') {
+            qsizetype j = i;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == u'_' || sql[j] == u'.' || sql[j] == u'[' ||
+                             sql[j] == u']'))
+                ++j;
+            tokens.push_back({sql.mid(i, j - i), true});
+            i = j;
+        } else if ((c == u'<' || c == u'>' || c == u'!') && i + 1 < n && (sql[i + 1] == u'=' || sql[i + 1] == u'>')) {
+            tokens.push_back({sql.mid(i, 2), false});
+            i += 2;
+        } else {
+            tokens.push_back({QString(c), false});
+            ++i;
+        }
+    }
+    auto column = [](QString t) {
+        t = t.mid(t.lastIndexOf(u'.') + 1);
+        t.remove(u'[').remove(u']');
+        return t;
+    };
+    auto is = [&](size_t k, const char* text) {
+        return k < tokens.size() && tokens[k].text.compare(QLatin1String(text), Qt::CaseInsensitive) == 0;
+    };
+    // INSERT ... (columns) ... VALUES (marks): the marks take the columns in order.
+    QStringList insertColumns;
+    size_t valuesAt = tokens.size();
+    if (is(0, "INSERT")) {
+        size_t k = 0;
+        while (k < tokens.size() && !is(k, "(")) ++k;
+        for (++k; k < tokens.size() && !is(k, ")"); ++k)
+            if (tokens[k].word) insertColumns << column(tokens[k].text);
+        for (; k < tokens.size(); ++k)
+            if (is(k, "VALUES")) {
+                valuesAt = k;
+                break;
+            }
+    }
+    QStringList names;
+    int depth = 0, position = 0;
+    for (size_t k = 0; k < tokens.size(); ++k) {
+        if (k > valuesAt) {
+            if (is(k, "(")) ++depth;
+            if (is(k, ")")) --depth;
+            if (depth == 1 && is(k, ",")) ++position;
+        }
+        if (!is(k, "?")) continue;
+        QString name;
+        if (k > valuesAt && depth >= 1) {
+            if (position < insertColumns.size()) name = insertColumns[position];
+        } else {
+            // "column = ?", "UPPER(RTRIM(column)) = UPPER(RTRIM(?))": back over the function
+            // calls around the mark, the operator, and the calls around the column.
+            ptrdiff_t j = ptrdiff_t(k) - 1;
+            while (j >= 0 && tokens[j].text == u'(') {
+                --j;
+                if (j >= 0 && tokens[j].word) --j;
+            }
+            static const QStringList ops = {QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("!="),
+                                            QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("<="),
+                                            QStringLiteral(">="), QStringLiteral("LIKE")};
+            if (j >= 0 && ops.contains(tokens[j].text, Qt::CaseInsensitive)) {
+                --j;
+                while (j >= 0 && tokens[j].text == u')') --j;
+                if (j >= 0 && tokens[j].word) name = column(tokens[j].text);
+            }
+        }
+        names << (name.isEmpty() ? QStringLiteral("value %1").arg(names.size() + 1) : name);
+    }
+    return names;
+}
 
 QString TrimBlanks(const QString& s) {
     qsizetype b = 0, e = s.size();
@@ -164,6 +312,7 @@ void DbConnection::open(const DbSettings& s) {
     const auto password = s.driver == DbDriver::SQLite
                               ? std::optional<QString>()
                               : AppDbSecretStore().secret(QStringLiteral("DatabasePassword"));
+    QString odbcText;
     switch (s.driver) {
         case DbDriver::SQLite: {
             sqliteFolder_ = s.sqliteFolder();
@@ -173,9 +322,10 @@ void DbConnection::open(const DbSettings& s) {
             } else {
                 const QString path = SqliteCatalogPath(sqliteFolder_, own_);
                 EnsureSqliteCatalog(path, own_, operation_);
-                db_.setDatabaseName(path);
+                db_.setDatabaseName(ExistingFileUri(path));
             }
-            db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+            db_.setConnectOptions(
+                QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_URI").arg(g_lockWaitMs.loadRelaxed()));
             break;
         }
         case DbDriver::PostgreSQL:
@@ -188,25 +338,49 @@ void DbConnection::open(const DbSettings& s) {
             break;
         case DbDriver::ODBC: {
             db_ = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name_);
-            QString text = QStringLiteral("DRIVER={%1};SERVER=%2;").arg(s.odbcDriver, OdbcValue(s.server));
+            QString text = QStringLiteral("DRIVER={%1};SERVER=%2;")
+                               .arg(QString(s.odbcDriver).replace(u'}', QStringLiteral("}}")),
+                                    OdbcConnectionValue(s.server));
             if (s.port > 0) text += QStringLiteral("PORT=%1;").arg(s.port);
             const QString database =
                 s.odbcDialect == SqlDialect::SqlServer ? CatalogName(own_) : s.databaseName;
-            text += QStringLiteral("DATABASE=%1;").arg(OdbcValue(database));
+            text += QStringLiteral("DATABASE=%1;").arg(OdbcConnectionValue(database));
             if (!s.odbcOptions.isEmpty()) text += s.odbcOptions;
+            // The driver takes the login and password from the connection text as they stand:
+            // they go in quoted, and the password leaves the text again once the connection is open.
+            if (!text.endsWith(u';')) text += u';';
+            if (!s.login.isEmpty()) text += QStringLiteral("UID=%1;").arg(OdbcConnectionValue(s.login));
+            odbcText = text;
+            if (password && !password->isEmpty()) text += QStringLiteral("PWD=%1;").arg(OdbcConnectionValue(*password));
             db_.setDatabaseName(text);
-            db_.setUserName(s.login);
             db_.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=10"));
             break;
         }
     }
-    if (password) db_.setPassword(*password);
+    if (password && s.driver != DbDriver::ODBC) db_.setPassword(*password);
     const bool ok = db_.open();
     db_.setPassword(QString());
-    if (!ok) fail(DriverText(db_.lastError()));
-    if (dialect_ == SqlDialect::SQLite) {
-        QSqlQuery q(db_);
-        if (!q.exec(QStringLiteral("PRAGMA foreign_keys = ON"))) fail(DriverText(q.lastError()));
+    if (s.driver == DbDriver::ODBC) db_.setDatabaseName(odbcText);
+    if (!ok) {
+        if (s.driver == DbDriver::SQLite && own_ != Catalog::QBKORRIN) {
+            const QString path = SqliteCatalogPath(sqliteFolder_, own_);
+            if (!QFileInfo::exists(path)) fail(MissingDataFileText(path));
+        }
+        fail(DriverText(db_.lastError()));
+    }
+    QSqlQuery q(db_);
+    const int wait = g_lockWaitMs.loadRelaxed();
+    switch (dialect_) {
+        case SqlDialect::SQLite:
+            if (!q.exec(QStringLiteral("PRAGMA foreign_keys = ON"))) fail(DriverText(q.lastError()));
+            break;
+        // A row another session holds is waited for as long as SQLite waits for a locked file.
+        case SqlDialect::PostgreSQL:
+            if (!q.exec(QStringLiteral("SET lock_timeout = %1").arg(wait))) fail(DriverText(q.lastError()));
+            break;
+        case SqlDialect::SqlServer:
+            if (!q.exec(QStringLiteral("SET LOCK_TIMEOUT %1").arg(wait))) fail(DriverText(q.lastError()));
+            break;
     }
 }
 
@@ -216,8 +390,11 @@ void DbConnection::attach(Catalog catalog) {
     QSqlQuery q(db_);
     // The alias is one of our fixed catalog names; the file name is a parameter.
     if (!q.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(CatalogSchema(catalog)))) fail(DriverText(q.lastError()));
-    q.addBindValue(path);
-    if (!q.exec()) fail(DriverText(q.lastError()));
+    q.addBindValue(ExistingFileUri(path));
+    if (!q.exec()) {
+        if (!QFileInfo::exists(path)) fail(MissingDataFileText(path));
+        failStatement(q.lastError());
+    }
     attached_.insert(catalog);
 }
 
@@ -249,7 +426,50 @@ QSqlQuery DbConnection::prepare(const QString& sql) {
 void DbConnection::exec(QSqlQuery& q, std::initializer_list<QVariant> values) {
     int i = 0;
     for (const QVariant& v : values) q.bindValue(i++, v);
-    if (!q.exec()) fail(DriverText(q.lastError()));
+    checkBoundValues(q);
+    if (!q.exec()) failStatement(q.lastError());
+}
+
+void DbConnection::checkBoundValues(QSqlQuery& q) const {
+    // Every backend stores the same: texts as valid UTF-16 without NUL, numbers finite.
+    const QVariantList bound = q.boundValues();
+    QStringList names;
+    auto nameOf = [&](int i) {
+        if (names.isEmpty()) names = ParameterColumns(q.lastQuery());
+        return i < names.size() ? names[i] : QStringLiteral("value %1").arg(i + 1);
+    };
+    for (int i = 0; i < bound.size(); ++i) {
+        const QVariant& v = bound[i];
+        switch (v.metaType().id()) {
+            case QMetaType::QString: {
+                const QString s = v.toString();
+                if (s.contains(QChar(0)))
+                    throw DbError(operation_, QStringLiteral("the text of %1 holds a NUL character (code 0), "
+                                                             "which cannot be stored")
+                                                  .arg(nameOf(i)));
+                const QString fixed = UnpairedSurrogatesReplaced(s);
+                if (fixed != s) q.bindValue(i, fixed);
+                break;
+            }
+            case QMetaType::Double:
+            case QMetaType::Float: {
+                const double d = v.toDouble();
+                if (!std::isfinite(d))
+                    throw DbError(operation_, QStringLiteral("the value of %1 is not a finite number (%2), "
+                                                             "which cannot be stored")
+                                                  .arg(nameOf(i), std::isnan(d) ? QStringLiteral("NaN")
+                                                                  : d > 0        ? QStringLiteral("infinity")
+                                                                                 : QStringLiteral("minus infinity")));
+                break;
+            }
+            default: break;
+        }
+    }
+}
+
+void DbConnection::failStatement(const QSqlError& e) const {
+    if (IsLockWaitError(e, dialect_)) fail(LockWaitText());
+    fail(DriverText(e));
 }
 
 void DbConnection::execOneRow(QSqlQuery& q, std::initializer_list<QVariant> values, const QString& missing) {
@@ -264,16 +484,16 @@ void DbConnection::begin() {
         // Take the write lock at once: a transaction that reads first and writes later could
         // meet another writer half-way and fail instead of waiting.
         QSqlQuery q(db_);
-        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) fail(DriverText(q.lastError()));
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) failStatement(q.lastError());
         inTransaction_ = true;
         return;
     }
-    if (!db_.transaction()) fail(DriverText(db_.lastError()));
+    if (!db_.transaction()) failStatement(db_.lastError());
     inTransaction_ = true;
 }
 
 void DbConnection::commit() {
-    if (!db_.commit()) fail(DriverText(db_.lastError()));
+    if (!db_.commit()) failStatement(db_.lastError());
     inTransaction_ = false;
 }
 

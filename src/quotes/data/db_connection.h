@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QStringList>
 #include <QSqlQuery>
 #include <QDateTime>
 #include <QString>
@@ -86,6 +88,11 @@ public:
     [[noreturn]] void fail(const QString& driverText) const;
 
 private:
+    // Texts and numbers that no backend stores as given: an unpaired surrogate is bound as
+    // U+FFFD; a NUL character or a number that is not finite is a DbError naming the column.
+    void checkBoundValues(QSqlQuery& query) const;
+    // A statement the driver refused; a lock held too long by another session says so.
+    [[noreturn]] void failStatement(const QSqlError& error) const;
     void open(const DbSettings& settings);
     void attach(Catalog catalog);
 
@@ -101,6 +108,22 @@ private:
     bool inTransaction_ = false;
     QSqlDatabase db_;
 };
+
+// How long a statement waits for a row or file that another session holds before it fails with
+// "the record is in use": SQLite's busy wait and the servers' lock timeout.
+inline constexpr int kDefaultDbLockWaitMs = 10000;
+int DbLockWaitMs();
+void SetDbLockWaitMs(int ms);   // 0 or less: the default; connections opened from now on
+
+// A value of an ODBC connection text: in braces, with "}" doubled, when it holds ";", "{" or "}".
+QString OdbcConnectionValue(const QString& value);
+
+// The text with every unpaired surrogate replaced by U+FFFD.
+QString UnpairedSurrogatesReplaced(const QString& text);
+
+// The column each "?" of a statement stands for, in order: the column at the same place in an
+// INSERT's column list, else the column compared with or set to the mark ("value N" if none).
+QStringList ParameterColumns(const QString& sql);
 
 // Closes the server connections kept for later operations (all threads drop theirs at their next
 // operation). main() calls it before it ends; SetDbSettings does it too.

@@ -100,12 +100,19 @@ void EnsureSqliteCatalog(const QString& path, Catalog catalog, const QString& op
     if (catalog == Catalog::QBKORRIN) return;
     const QString key = QFileInfo(path).absoluteFilePath();
     QMutexLocker lock(&g_readyMutex);
-    if (g_ready.contains(key) && QFileInfo::exists(key)) return;
+    if (g_ready.contains(key)) {
+        if (QFileInfo::exists(key)) return;
+        throw DbError(operation, MissingDataFileText(key));
+    }
     const QString dir = QFileInfo(key).absolutePath();
     if (!QDir().mkpath(dir))
         throw DbError(operation, QStringLiteral("the data folder %1 cannot be created").arg(QDir::toNativeSeparators(dir)));
     Migrate(key, catalog, operation);
     g_ready.insert(key);
+}
+
+QString MissingDataFileText(const QString& path) {
+    return QStringLiteral("the data file %1 is missing").arg(QDir::toNativeSeparators(path));
 }
 
 QStringList SplitSqlScript(const QString& script) {

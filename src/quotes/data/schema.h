@@ -17,8 +17,13 @@ inline constexpr int kSchemaVersion = 1;
 QString SqliteCatalogPath(const QString& folder, Catalog catalog);
 
 // Creates or migrates the catalog's file; cheap after the first call of a process for a path.
-// Throws DbError (with `operation`) when the file cannot be made or is of a newer version.
+// Throws DbError (with `operation`) when the file cannot be made or is of a newer version. The
+// file is made on first use only: once this process has used it, a file that is gone is an
+// error (MissingDataFileText), never a new empty catalog.
 void EnsureSqliteCatalog(const QString& path, Catalog catalog, const QString& operation);
+
+// "the data file PATH is missing".
+QString MissingDataFileText(const QString& path);
 
 // The statements of a script: split at semicolons outside quotes and comments; "GO" lines end a
 // batch as well. Comments are dropped.
