@@ -242,7 +242,7 @@ TEST(SqliteDataFiles, AFileThatGoesAfterUseIsMissingNotMadeAgain) {
     for (const auto& c : cases) {
         QTemporaryDir tmp;
         DbSettings s;
-        s.dataFolder = tmp.path() + QStringLiteral("/data");
+        s.dataFolder = tmp.path() + QStringLiteral("/data #1%?x");   // opened as a file URI: kept whole
         SetDbSettings(s);
         auto use = [&] {
             DbConnection conn(Catalog::QBKORRIN, QStringLiteral("Adding up"));

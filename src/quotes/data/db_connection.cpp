@@ -51,7 +51,8 @@ bool IsLockWaitError(const QSqlError& e, SqlDialect dialect) {
             return code == QLatin1String("55P03") || e.databaseText().contains(QLatin1String("55P03")) ||
                    e.databaseText().contains(QLatin1String("lock timeout"), Qt::CaseInsensitive);
         case SqlDialect::SqlServer:
-            return code.split(u';').contains(QStringLiteral("1222"));
+            return code.split(u';').contains(QStringLiteral("1222")) ||
+                   e.databaseText().contains(QLatin1String("Lock request time out"), Qt::CaseInsensitive);
     }
     return false;
 }
