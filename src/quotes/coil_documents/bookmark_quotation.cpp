@@ -19,11 +19,7 @@ using docx::Document;
 
 std::string Utf8(const QString& s) { return s.toStdString(); }
 
-// Writes `text` into bookmark `name` of `doc`.
-void Put(Document& doc, std::string_view name, const QString& text) { doc.Bookmarks()(name).Range().SetText(Utf8(text)); }
-
-// A flag that holds a false value; NULL is neither true nor false.
-bool FlagFalse(const QVariant& v) { return v.isValid() && !v.isNull() && !FlagSet(v); }
+void Put(Document& doc, std::string_view name, const QString& text) { SetBookmarkText(doc, name, text); }
 
 // ---- The item blocks ----
 
@@ -51,7 +47,7 @@ void FillItemBlock(Document& doc, const CoilRecord& row, const BlockNames& name)
     auto put = [&](std::string_view bookmark, const QString& text) { Put(doc, name(bookmark), text); };
     const QString type = row.trimmed("CoilType");
     const QString storedType = row.text("CoilType");   // a few tests read the type as stored
-    const bool cooling = FlagFalse(row.value("OptHeating"));
+    const bool cooling = CoolingDuty(row);
 
     // Air side.
     put("A1", QStringLiteral("Air On DB Temp (°C)"));
@@ -114,11 +110,7 @@ void FillItemBlock(Document& doc, const CoilRecord& row, const BlockNames& name)
 
     // Construction.
     const bool storedSteam = storedType == QLatin1String("Steam");
-    QString fin = row.trimmed("FinMaterial");
-    if (fin == QLatin1String("Aluminium vinyl coated 0.15 rippled"))
-        fin = QStringLiteral("Al vinyl coated 0.15 rippled");
-    else if (fin == QLatin1String("Aluminium vinyl coated 0.15 louvre"))
-        fin = QStringLiteral("Al vinyl coated 0.15 lourve");
+    const QString fin = FinMaterialText(row);
     put("P1", QStringLiteral("Coil Type"));
     put("P6", type);
     put("P2", QStringLiteral("Fin Material/Type"));
@@ -192,15 +184,7 @@ void FillItemBlock(Document& doc, const CoilRecord& row, const BlockNames& name)
     option("C31", "Hot Gas Injector", "C38", "OptHotGasInjector");
     option("C32", "QORV", "C39", "OptQORV");
     option("C33", "Pre Tinned Copper Fins", "C40", "OptPreTinnedCopper");
-    QString flangeSuffix;
-    if (row.flag("OptConnectionFlanges")) {
-        const QVariant welded = row.value("OptWelded");
-        if (FlagSet(welded))
-            flangeSuffix = QStringLiteral("(Welded)");
-        else if (FlagFalse(welded))
-            flangeSuffix = QStringLiteral("(Screwed)");
-    }
-    put("C34", QStringLiteral("Connection Flanges ") + flangeSuffix);
+    put("C34", FlangeLabel(row));
     put("C41", row.flagText("OptConnectionFlanges"));
 
     // Coil code, quantity and price.
@@ -243,7 +227,8 @@ std::array<QString, 14> HeaterCells(const CoilRecord& row) {
 }
 
 // The heaters' page, made from its template, with one table row for each heater battery.
-Document HeaterPage(const CoilDocumentRun& run, const QString& quoteRef, const std::vector<const CoilRecord*>& heaters) {
+Document HeaterPage(const CoilDocumentRun& run, RunProgress& progress, const QString& quoteRef,
+                    const std::vector<const CoilRecord*>& heaters) {
     Document page = OpenTemplate(run, "HeaterBattery");
     Put(page, "QuotationRef", quoteRef);
     auto& sel = page.Selection();
@@ -264,19 +249,14 @@ Document HeaterPage(const CoilDocumentRun& run, const QString& quoteRef, const s
     data.reserve(heaters.size());
     for (const CoilRecord* h : heaters) {
         data.push_back(HeaterCells(*h));
-        if (run.progress) run.progress->advance();
+        progress.advance();
     }
 
     const int rows = static_cast<int>(data.size()) + 1;
     auto table = page.Tables().Add(page.Bookmarks()("ElectricHeaterBatteries").Range(), rows, 14);
-    table.SetPreferredWidthType(docx::WidthType::Percent);
-    table.SetPreferredWidth(100);
+    SetPercentWidths(table, kHeaterColumnWidths);
     table.Borders().SetOutsideLineStyle(docx::LineStyle::Single);
     table.Borders().SetInsideLineStyle(docx::LineStyle::Single);
-    for (int c = 1; c <= 14; ++c) {
-        table.Column(c).SetPreferredWidthType(docx::WidthType::Percent);
-        table.Column(c).SetPreferredWidth(kHeaterColumnWidths[c - 1]);
-    }
     table.Range().SetAlignment(docx::ParagraphAlignment::Center);
     table.Range().SetFontSize(7);
     for (int c = 1; c <= 14; ++c) table.Cell(1, c).Range().SetText(kHeaterHeaders[c - 1]);
@@ -295,39 +275,6 @@ Document HeaterPage(const CoilDocumentRun& run, const QString& quoteRef, const s
 
 // ---- The run ----
 
-// The live items of the quote, coils and heater batteries alike, each once, in ItemNo order: the
-// very rows that CalCarriage prices (with their cost breakdown; ItemDeleted neither 1 nor NULL),
-// with the coil quotation's Notes and Delivery.
-std::vector<CoilRecord> ReadLiveItems(QuoteHandler& handler, int32_t key) {
-    DbConnection c(Catalog::coildata, QStringLiteral("Reading the items of coil quotation %1").arg(key));
-    handler.ConnectionString = ConnectionStringFor(Catalog::coildata);
-    handler.SqlText = QStringLiteral("SELECT i.*, q.Notes, q.Delivery FROM %1 i JOIN %2 b ON b.ItemID = i.ItemID "
-                                     "JOIN %3 q ON q.UniqueKey = i.UniqueKey "
-                                     "WHERE i.UniqueKey = ? AND i.ItemDeleted <> 1 ORDER BY i.ItemNo")
-                          .arg(c.table(QStringLiteral("Item")), c.table(QStringLiteral("CostBreakdown")),
-                               c.table(QStringLiteral("CustomerQuote")));
-    QSqlQuery q = c.prepare(handler.SqlText);
-    c.exec(q, {key});
-    std::vector<CoilRecord> rows;
-    while (q.next()) rows.emplace_back(q.record());
-    return rows;
-}
-
-// Ends the progress display however the run ends.
-struct ProgressShown {
-    ProgressSink* sink;
-    ProgressShown(ProgressSink* s, int maximum) : sink(s) {
-        if (sink) sink->begin("Quotation Generation progress", maximum);
-    }
-    ~ProgressShown() {
-        if (sink) sink->end();
-    }
-};
-
-void Step(const CoilDocumentRun& run) {
-    if (run.progress) run.progress->advance();
-}
-
 // Portrait A4 with the given left and top margins, on every section of the document.
 void SetPage(Document& doc, double left, double top) {
     auto setup = doc.PageSetup();
@@ -340,13 +287,14 @@ void SetPage(Document& doc, double left, double top) {
 }  // namespace
 
 Document TEST(QuoteHandler& handler, const CoilDocumentRun& run) {
-    const std::vector<CoilRecord> items = ReadLiveItems(handler, handler.UniqueKey);
+    // Coils and heater batteries alike, each once, with the quotation's Notes and Delivery.
+    const std::vector<CoilRecord> items = ReadLiveItems(handler, handler.UniqueKey, "i.*, q.Notes, q.Delivery");
     if (items.empty()) RefuseEmptyQuote(handler);
     std::vector<const CoilRecord*> coils, heaters;
     for (const CoilRecord& item : items)
-        (item.text("CoilType") == QLatin1String(kHeaterBattery) ? heaters : coils).push_back(&item);
+        (IsHeaterBattery(item) ? heaters : coils).push_back(&item);
 
-    ProgressShown shown(run.progress, static_cast<int>(items.size()));
+    RunProgress progress(run.progress, "Quotation Generation progress", static_cast<int>(items.size()));
     Document quote = OpenTemplate(run, "QuotationDocumentTest");
     const QString ref = QuoteReference(handler);
 
@@ -360,11 +308,7 @@ Document TEST(QuoteHandler& handler, const CoilDocumentRun& run) {
     Put(quote, "SpecificationStatus", QStringLiteral("(") + handler.SpecificationStatus.left(1) + QStringLiteral(")"));
     Put(quote, "QuoteNumber", ref);
     // The address parts that are there, packed to the first lines; the lines after them empty.
-    std::array<QString, 6> printAddress;
-    std::size_t lines = 0;
-    for (const QString* part : {&handler.Address1, &handler.Address2, &handler.Address3, &handler.City, &handler.County,
-                                &handler.PostCode})
-        if (!part->isEmpty()) printAddress[lines++] = *part;
+    const std::array<QString, 6> printAddress = AddressLines(handler);
     for (std::size_t i = 0; i < printAddress.size(); ++i)
         Put(quote, "Addressline" + std::to_string(i + 1), printAddress[i]);
     Put(quote, "Notes", items.front().trimmed("Notes"));
@@ -401,7 +345,7 @@ Document TEST(QuoteHandler& handler, const CoilDocumentRun& run) {
                 quote.AppendDocument(*page);
                 page.reset();
             }
-            Step(run);
+            progress.advance();
         }
         if (page) quote.AppendDocument(*page);
     }
@@ -409,7 +353,7 @@ Document TEST(QuoteHandler& handler, const CoilDocumentRun& run) {
     // The heater batteries: a note on the quotation and their page, last.
     if (!heaters.empty()) {
         Put(quote, "HBNote", QStringLiteral("\r\n") + QString::fromUtf8(kHeaterNote) + QStringLiteral("\r\n"));
-        quote.AppendDocument(HeaterPage(run, ref, heaters));
+        quote.AppendDocument(HeaterPage(run, progress, ref, heaters));
     }
 
     SetPage(quote, 75, 35);

@@ -79,18 +79,91 @@ QVariant CoilRecord::value(const char* column) const {
     return record_.value(i);
 }
 
-std::vector<CoilRecord> ReadQuoteItems(QuoteHandler& handler, int32_t key) {
+std::vector<CoilRecord> ReadLiveItems(QuoteHandler& handler, int32_t key, const char* columns) {
     DbConnection c(Catalog::coildata, QStringLiteral("Reading the items of coil quotation %1").arg(key));
     handler.ConnectionString = ConnectionStringFor(Catalog::coildata);
-    handler.SqlText = QStringLiteral("SELECT i.*, q.Notes, q.Delivery, q.DeliveryAddress, q.CarriageType FROM %1 i "
-                                     "JOIN %2 q ON q.UniqueKey = i.UniqueKey AND q.QuoteID = i.QuoteID "
-                                     "WHERE q.UniqueKey = ? AND i.ItemDeleted <> 1 ORDER BY i.ItemNo")
-                          .arg(c.table(QStringLiteral("Item")), c.table(QStringLiteral("CustomerQuote")));
+    handler.SqlText = QStringLiteral("SELECT %1 FROM %2 i JOIN %3 b ON b.ItemID = i.ItemID "
+                                     "LEFT JOIN %4 q ON q.UniqueKey = i.UniqueKey "
+                                     "WHERE i.UniqueKey = ? AND i.ItemDeleted <> 1 ORDER BY i.ItemNo")
+                          .arg(QLatin1String(columns), c.table(QStringLiteral("Item")), c.table(QStringLiteral("CostBreakdown")),
+                               c.table(QStringLiteral("CustomerQuote")));
     QSqlQuery q = c.prepare(handler.SqlText);
     c.exec(q, {key});
     std::vector<CoilRecord> rows;
     while (q.next()) rows.emplace_back(q.record());
     return rows;
+}
+
+std::vector<CoilRecord> ReadQuoteItems(QuoteHandler& handler, int32_t key) {
+    return ReadLiveItems(handler, key, "i.*, q.Notes, q.Delivery, q.DeliveryAddress, q.CarriageType");
+}
+
+// ---- What the documents write alike ----
+
+bool IsHeaterBattery(const CoilRecord& item) {
+    const QVariant type = item.value("CoilType");
+    return !type.isNull() && ValueText(type) == QLatin1String(kHeaterBattery);
+}
+
+std::array<QString, 6> AddressLines(const QuoteHandler& handler) {
+    std::array<QString, 6> lines;
+    std::size_t next = 0;
+    for (const QString* part : {&handler.Address1, &handler.Address2, &handler.Address3, &handler.City, &handler.County,
+                                &handler.PostCode})
+        if (!part->isEmpty()) lines[next++] = *part;
+    return lines;
+}
+
+QString FinMaterialText(const CoilRecord& item) {
+    const QString fin = item.trimmed("FinMaterial");
+    if (fin == QLatin1String("Aluminium vinyl coated 0.15 rippled")) return QStringLiteral("Al vinyl coated 0.15 rippled");
+    if (fin == QLatin1String("Aluminium vinyl coated 0.15 louvre")) return QStringLiteral("Al vinyl coated 0.15 lourve");
+    return fin;
+}
+
+QString FlangeLabel(const CoilRecord& item) {
+    // The suffix belongs to this item alone: without a welded flag it has none.
+    QString label = QStringLiteral("Connection Flanges ");
+    if (item.flag("OptConnectionFlanges")) {
+        const QVariant welded = item.value("OptWelded");
+        if (!welded.isNull()) label += FlagSet(welded) ? QStringLiteral("(Welded)") : QStringLiteral("(Screwed)");
+    }
+    return label;
+}
+
+bool CoolingDuty(const CoilRecord& item) {
+    const QVariant heating = item.value("OptHeating");
+    return heating.isValid() && !heating.isNull() && !FlagSet(heating);
+}
+
+void SetBookmarkText(docx::Document& doc, std::string_view name, const QString& text) {
+    doc.Bookmarks()(name).Range().SetText(text.toStdString());
+}
+
+void SetPercentWidths(docx::Table& table, std::span<const double> widths) {
+    table.SetPreferredWidthType(docx::WidthType::Percent);
+    table.SetPreferredWidth(100);
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+        docx::Column column = table.Column(static_cast<int>(c) + 1);
+        column.SetPreferredWidthType(docx::WidthType::Percent);
+        column.SetPreferredWidth(widths[c]);
+    }
+}
+
+RunProgress::RunProgress(ProgressSink* sink, const std::string& message, int maximum) : sink_(sink) {
+    if (sink_) sink_->begin(message, maximum);
+}
+
+RunProgress::~RunProgress() {
+    if (sink_) sink_->end();
+}
+
+void RunProgress::setRange(int minimum, int maximum, int value) {
+    if (sink_) sink_->setRange(minimum, maximum, value);
+}
+
+void RunProgress::advance() {
+    if (sink_) sink_->advance();
 }
 
 // ---- The caller's part ----

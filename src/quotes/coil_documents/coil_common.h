@@ -8,10 +8,14 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <cstdint>
 #include <filesystem>
+#include <span>
+#include <string_view>
 #include <vector>
 
+#include "common/progress.h"
 #include "docx/document.h"
 #include "quotes/coil_documents/coil_documents.h"
 #include "quotes/data/QuoteHandler.h"
@@ -55,15 +59,56 @@ private:
     QSqlRecord record_;
 };
 
-// The listed items of coil quotation `key`: every column of its `Item` rows joined with their
-// `CustomerQuote` row (equal UniqueKey and QuoteID), then the quotation's Notes, Delivery,
-// DeliveryAddress and CarriageType; items whose ItemDeleted is 1 or NULL are left out; in
-// ascending ItemNo. Keeps the statement in `handler.SqlText` and the connection text in
-// `handler.ConnectionString`. Throws DbError.
+// The live items of coil quotation `key`, each once, in ascending ItemNo: exactly the rows that
+// CalCarriage prices and counts (an `Item` row of the quotation with its `CostBreakdown` row,
+// ItemDeleted neither 1 nor NULL), so that every priced item is printed and none that is not.
+// `columns` is the select list over `i` (Item), `b` (CostBreakdown) and `q` (the CustomerQuote
+// row of the quotation, NULL columns when it is gone). Keeps the statement in `handler.SqlText`
+// and the connection text in `handler.ConnectionString`. Throws DbError.
+std::vector<CoilRecord> ReadLiveItems(QuoteHandler& handler, int32_t key, const char* columns);
+
+// The live items (ReadLiveItems) with every column of the item and the quotation's Notes,
+// Delivery, DeliveryAddress and CarriageType.
 std::vector<CoilRecord> ReadQuoteItems(QuoteHandler& handler, int32_t key);
 
 // The coil type that marks an electric heater battery.
 inline constexpr const char* kHeaterBattery = "Heater Battery";
+// Whether the item is an electric heater battery: its CoilType is that text exactly (a NULL type
+// is a coil).
+bool IsHeaterBattery(const CoilRecord& item);
+
+// ---- What the documents write alike ----
+
+// The customer's address packed to the top lines: the parts that are not empty (Address1 to 3,
+// City, County, PostCode) in their order, then empty lines.
+std::array<QString, 6> AddressLines(const QuoteHandler& handler);
+// The item's fin material as the item tables name it (the two vinyl-coated finishes shortened).
+QString FinMaterialText(const CoilRecord& item);
+// "Connection Flanges " with "(Welded)" or "(Screwed)" when the item has flanges and its welded
+// flag holds a value; the bare label otherwise.
+QString FlangeLabel(const CoilRecord& item);
+// A cooling duty: OptHeating holds a false value (NULL is neither heating nor cooling).
+bool CoolingDuty(const CoilRecord& item);
+
+// Writes `text` into bookmark `name` of `doc`.
+void SetBookmarkText(docx::Document& doc, std::string_view name, const QString& text);
+// The table across the whole width, its first columns in the percentages given.
+void SetPercentWidths(docx::Table& table, std::span<const double> widths);
+
+// A run's progress: begun with `message` and `maximum`, ended however the run ends; nothing is
+// shown without a sink.
+class RunProgress {
+public:
+    RunProgress(ProgressSink* sink, const std::string& message, int maximum);
+    ~RunProgress();
+    RunProgress(const RunProgress&) = delete;
+    RunProgress& operator=(const RunProgress&) = delete;
+    void setRange(int minimum, int maximum, int value);
+    void advance();
+
+private:
+    ProgressSink* sink_;
+};
 
 // ---- The caller's part ----
 

@@ -61,7 +61,7 @@ QString SectionFormat(double value) {
 
 class ItemRow {
 public:
-    ItemRow(const DbConnection& conn, QSqlRecord record) : conn_(conn), record_(std::move(record)) {}
+    ItemRow(const DbConnection& conn, CoilRecord record) : conn_(conn), record_(std::move(record)) {}
 
     QVariant value(const char* column) const { return record_.value(column); }
     bool isNull(const char* column) const { return value(column).isNull(); }
@@ -94,6 +94,7 @@ public:
         const QVariant v = value(column);
         return !v.isNull() && ValueText(v) != other;
     }
+    const CoilRecord& record() const { return record_; }
     bool greaterThanOne(const char* column) const {
         const auto n = number(column);
         return n && *n > 1;
@@ -111,7 +112,7 @@ struct SpecLines {
     void add(const QString& text) { line.at(LineCount++) = text; }
 };
 
-bool IsHeaterBattery(const ItemRow& r) { return r.equals("CoilType", QStringLiteral("Heater Battery")); }
+bool IsHeaterBattery(const ItemRow& r) { return coil_documents::IsHeaterBattery(r.record()); }
 
 void HeaterLines(const ItemRow& r, SpecLines& s) {
     if (r.equals("CoilCode", QStringLiteral("Circular Duct")))
@@ -219,18 +220,12 @@ void PlaceBetweenBreaks(docx::Document& doc, const std::string& name) {
 docx::Table ItemTable(docx::Document& doc, const std::string& name, const SpecLines& s) {
     const int rows = s.LineCount + 1;
     docx::Table t = doc.Tables().Add(doc.Bookmarks()(name).Range(), rows, 5);
-    t.SetPreferredWidthType(docx::WidthType::Percent);
-    t.SetPreferredWidth(100);
+    static constexpr double widths[] = {15.5, 35, 15.3, 22.7};
+    SetPercentWidths(t, widths);
     auto borders = t.Borders();
     borders.SetOutsideLineStyle(docx::LineStyle::Single);
     borders.SetOutsideLineWidth(0.5);
     borders.SetInsideLineStyle(docx::LineStyle::Single);
-    static constexpr double widths[] = {15.5, 35, 15.3, 22.7};
-    for (int c = 1; c <= 4; ++c) {
-        auto column = t.Column(c);
-        column.SetPreferredWidthType(docx::WidthType::Percent);
-        column.SetPreferredWidth(widths[c - 1]);
-    }
     for (int r = 1; r <= rows; ++r) {
         auto row = t.Row(r);
         row.SetVerticalAlignment(docx::CellVerticalAlignment::Center);
@@ -322,14 +317,11 @@ void PricesAndCosts(const ItemRow& r, const docx::Table& t, SpecLines& s) {
 void Summary(docx::Document& doc, const QuoteHandler& h) {
     PlaceBetweenBreaks(doc, "Summary");
     docx::Table t = doc.Tables().Add(doc.Bookmarks()("Summary").Range(), 4, 4);
-    t.SetPreferredWidthType(docx::WidthType::Percent);
-    t.SetPreferredWidth(100);
+    static constexpr double widths[] = {35};
+    SetPercentWidths(t, widths);
     auto borders = t.Borders();
     borders.SetOutsideLineStyle(docx::LineStyle::None);
     borders.SetInsideLineStyle(docx::LineStyle::None);
-    auto first = t.Column(1);
-    first.SetPreferredWidthType(docx::WidthType::Percent);
-    first.SetPreferredWidth(35);
     for (int r = 1; r <= 4; ++r) {
         auto row = t.Row(r);
         row.SetVerticalAlignment(docx::CellVerticalAlignment::Center);
@@ -355,15 +347,8 @@ void Summary(docx::Document& doc, const QuoteHandler& h) {
 
 // The header bookmarks the template may hold; one it lacks is left out.
 void SetHeader(docx::Document& doc, const char* bookmark, const QString& text) {
-    if (!doc.Bookmarks().Exists(bookmark)) return;
-    doc.Bookmarks()(bookmark).Range().SetText(text.toStdString());
+    if (doc.Bookmarks().Exists(bookmark)) SetBookmarkText(doc, bookmark, text);
 }
-
-struct ProgressScope {
-    ProgressSink& sink;
-    explicit ProgressScope(ProgressSink& s) : sink(s) { sink.begin("CRD Generation progress", 0); }
-    ~ProgressScope() { sink.end(); }
-};
 
 // No CRM company `AccountNo`, or no quote order of the handler's key and number.
 QString NoOrderText(const QString& AccountNo, const QuoteHandler& handler) {
@@ -377,30 +362,23 @@ QString NoOrderText(const QString& AccountNo, const QuoteHandler& handler) {
 }  // namespace
 
 docx::Document CreateCRD(QuoteHandler& handler, int32_t Key, const QString& AccountNo, const CoilDocumentRun& run) {
-    NoProgress quiet;
-    ProgressScope progress(run.progress ? *run.progress : quiet);
+    RunProgress progress(run.progress, "CRD Generation progress", 0);
 
     DbConnection c(Catalog::coildata, QStringLiteral("Writing the contract review of coil quotation %1").arg(Key));
     handler.ConnectionString = ConnectionStringFor(Catalog::coildata);
 
     // The live items with their cost breakdown and the coil quote's own columns, in item order.
-    handler.SqlText =
-        QStringLiteral(
-            "SELECT q.DeliveryAddress, q.Notes, i.ItemNo, i.CoilCode, i.CoilType, i.OptHeating, i.FinMaterial, "
-            "i.CoilArrangement, i.CasingStyle, i.CasingMaterial, i.Drainpan, i.DrainpanMaterial, i.CasingDepthType, "
-            "i.CasingDepth, i.InletConnectionSize, i.OutletConnectionSize, i.NoSetConnections, i.NoSections, "
-            "i.BrazeMaterial, i.Mark, i.OptQORV, i.OptPreTinnedCopper, i.OptBlygoldCoated, i.OptThickWalledTube, "
-            "i.OptConnectionFlanges, i.OptWelded, i.OptEliminators, i.OptStiffeners, i.OptNutserts, i.OptVentAndDrain, "
-            "i.OptTestPoints, i.OptHotGasInjector, i.AirOnDB, i.AirOffDB, i.AirOffWB, i.AirDensity, i.AirVolume, i.Duty, "
-            "i.Qty, i.ExWorksPrice, i.TubesHigh, b.TotalCost, b.Labour, b.SheetMetal, b.WeightFins, b.WeightTubes "
-            "FROM %1 q JOIN %2 i ON q.UniqueKey = i.UniqueKey AND q.QuoteID = i.QuoteID "
-            "JOIN %3 b ON i.ItemID = b.ItemID WHERE q.UniqueKey = ? AND i.ItemDeleted <> 1 ORDER BY i.ItemNo")
-            .arg(c.table(QStringLiteral("CustomerQuote")), c.table(QStringLiteral("Item")), c.table(QStringLiteral("CostBreakdown")));
-    QSqlQuery items = c.prepare(handler.SqlText);
-    c.exec(items, {Key});
     std::vector<ItemRow> rows;
-    while (items.next()) rows.emplace_back(c, items.record());
-    items.finish();
+    for (CoilRecord& item : ReadLiveItems(
+             handler, Key,
+             "q.DeliveryAddress, q.Notes, i.ItemNo, i.CoilCode, i.CoilType, i.OptHeating, i.FinMaterial, "
+             "i.CoilArrangement, i.CasingStyle, i.CasingMaterial, i.Drainpan, i.DrainpanMaterial, i.CasingDepthType, "
+             "i.CasingDepth, i.InletConnectionSize, i.OutletConnectionSize, i.NoSetConnections, i.NoSections, "
+             "i.BrazeMaterial, i.Mark, i.OptQORV, i.OptPreTinnedCopper, i.OptBlygoldCoated, i.OptThickWalledTube, "
+             "i.OptConnectionFlanges, i.OptWelded, i.OptEliminators, i.OptStiffeners, i.OptNutserts, i.OptVentAndDrain, "
+             "i.OptTestPoints, i.OptHotGasInjector, i.AirOnDB, i.AirOffDB, i.AirOffWB, i.AirDensity, i.AirVolume, i.Duty, "
+             "i.Qty, i.ExWorksPrice, i.TubesHigh, b.TotalCost, b.Labour, b.SheetMetal, b.WeightFins, b.WeightTubes"))
+        rows.emplace_back(c, std::move(item));
 
     // The CRM account and the quote order (the two are not joined: each names its own row).
     handler.SqlText = QStringLiteral("SELECT c.KEY1, o.ZELORDNUM, o.custordnum, o.dateordrx, o.requddate, o.WeekNumber "
@@ -419,13 +397,9 @@ docx::Document CreateCRD(QuoteHandler& handler, int32_t Key, const QString& Acco
     docx::Document doc = OpenTemplate(run, "ORRINCRD");
 
     // The address without its empty lines, packed to the top.
-    std::vector<QString> address;
-    for (const QString* line : {&handler.Address1, &handler.Address2, &handler.Address3, &handler.City, &handler.County,
-                                &handler.PostCode})
-        if (!line->isEmpty()) address.push_back(*line);
+    const std::array<QString, 6> address = AddressLines(handler);
     for (int i = 1; i <= 6; ++i)
-        SetHeader(doc, QStringLiteral("Addressline%1").arg(i).toLatin1().constData(),
-                  i <= static_cast<int>(address.size()) ? address[i - 1] : QStringLiteral(""));
+        SetHeader(doc, QStringLiteral("Addressline%1").arg(i).toLatin1().constData(), address[static_cast<size_t>(i - 1)]);
 
     const ItemRow& first = rows.front();
     const CoilRecord order(orderRow);
@@ -446,7 +420,7 @@ docx::Document CreateCRD(QuoteHandler& handler, int32_t Key, const QString& Acco
     SetHeader(doc, "RequiredDate", orderDate("requddate"));
     SetHeader(doc, "week", order.trimmed("WeekNumber"));
 
-    progress.sink.setRange(0, static_cast<int>(rows.size()), 0);
+    progress.setRange(0, static_cast<int>(rows.size()), 0);
     int ItemCounter = 0;
     for (const ItemRow& row : rows) {
         ++ItemCounter;
@@ -465,7 +439,7 @@ docx::Document CreateCRD(QuoteHandler& handler, int32_t Key, const QString& Acco
         const docx::Table t = ItemTable(doc, name, s);
         PricesAndCosts(row, t, s);
         for (int r = 1; r <= s.LineCount; ++r) SetCell(t, r, 2, s.line.at(r));
-        progress.sink.advance();
+        progress.advance();
     }
     Summary(doc, handler);
     return doc;

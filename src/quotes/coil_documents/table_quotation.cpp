@@ -4,6 +4,7 @@
 // information, and a footer with the coil code, quantity and price).
 #include <QDate>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -69,15 +70,7 @@ void LayOut(ItemTables& t) {
             text.SetFontColor(0x000000);
         }
     }
-    for (docx::Table& table : t.tables) {
-        table.SetPreferredWidthType(docx::WidthType::Percent);
-        table.SetPreferredWidth(100);
-        for (int c = 1; c <= 6; ++c) {
-            docx::Column column = table.Column(c);
-            column.SetPreferredWidthType(docx::WidthType::Percent);
-            column.SetPreferredWidth(kColumnWidths[c - 1]);
-        }
-    }
+    for (docx::Table& table : t.tables) SetPercentWidths(table, kColumnWidths);
 }
 
 void Put(docx::Table& t, int row, int column, const QString& text) { t.Cell(row, column).Range().SetText(Utf8(text)); }
@@ -103,9 +96,7 @@ QString Composed(const char* opening, const CoilRecord& item, const char* column
 
 void FillAirSide(docx::Table& t, const CoilRecord& item) {
     Title(t, "AIR SIDE DATA");
-    const QVariant heating = item.value("OptHeating");
-    const bool cooling = heating.isValid() && !heating.isNull() && !FlagSet(heating);
-    if (cooling) {
+    if (CoolingDuty(item)) {
         const QString wbOrRh = item.flag("OptInputWB") ? L("Air On WB Temp (°C)") : L("Air On RH (%)");
         PutRow(t, 2, {L("Air On DB Temp (°C)"), item.text("AirOnDB"), L("Coil Duty (KW)"), item.text("Duty"),
                       L("Face Velocity (m/s)"), item.text("FaceVelocity")});
@@ -142,20 +133,12 @@ void FillFluidSide(docx::Table& t, const CoilRecord& item) {
     }
 }
 
-QString FinMaterialText(const CoilRecord& item) {
-    const QString fin = item.trimmed("FinMaterial");
-    if (fin == QLatin1String("Aluminium vinyl coated 0.15 rippled")) return L("Al vinyl coated 0.15 rippled");
-    if (fin == QLatin1String("Aluminium vinyl coated 0.15 louvre")) return L("Al vinyl coated 0.15 lourve");
-    return fin;
-}
-
 void FillPhysical(docx::Table& t, const CoilRecord& item) {
     Title(t, "PHYSICAL COIL DATA");
     // Here the coil type is the stored text itself: "Steam " is not a steam coil in this table.
     const QVariant stored = item.value("CoilType");
     const bool steam = !stored.isNull() && stored.toString() == QLatin1String("Steam");
-    const QVariant heating = item.value("OptHeating");
-    const bool cooling = heating.isValid() && !heating.isNull() && !FlagSet(heating);
+    const bool cooling = CoolingDuty(item);
     PutRow(t, 2, {L("Coil Type"), item.trimmed("CoilType"), L("Tubes High"), item.text("TubesHigh"),
                   L("Number Sets of Connection"), item.text("NoSetConnections")});
     PutRow(t, 3, {L("Fin Material/Type"), FinMaterialText(item), L("Number Of Rows"), item.text("NoRows"),
@@ -175,12 +158,7 @@ void FillCosting(docx::Table& t, const CoilRecord& item) {
     Title(t, "COSTING INFORMATION");
     const QString type = item.trimmed("CoilType");
     const bool waterOrSteam = type == QLatin1String("Water") || type == QLatin1String("Steam");
-    // The flange label belongs to this item alone: without a welded flag it carries no suffix.
-    QString flanges = L("Connection Flanges ");
-    if (item.flag("OptConnectionFlanges")) {
-        const QVariant welded = item.value("OptWelded");
-        if (!welded.isNull()) flanges += FlagSet(welded) ? L("(Welded)") : L("(Screwed)");
-    }
+    const QString flanges = FlangeLabel(item);
     PutRow(t, 2, {L("Casing Style"), item.trimmed("CasingStyle"), L("Stiffeners"), item.flagText("OptStiffeners"),
                   L("Blygold Coated"), item.flagText("OptBlygoldCoated")});
     PutRow(t, 3, {L("Casing Material"), item.trimmed("CasingMaterial"), L("Nutserts"), item.flagText("OptNutserts"),
@@ -204,21 +182,10 @@ void FillFooter(docx::Table& t, const CoilRecord& item) {
 }
 
 void Headings(docx::Document& doc, const char* numberMark, const char* markMark, const CoilRecord& item) {
-    doc.Bookmarks()(numberMark).Range().SetText(Utf8(L("Item : ") + item.text("ItemNo")));
-    doc.Bookmarks()(markMark).Range().SetText(Utf8(L("Mark : ") + item.text("Mark")));
+    SetBookmarkText(doc, numberMark, L("Item : ") + item.text("ItemNo"));
+    SetBookmarkText(doc, markMark, L("Mark : ") + item.text("Mark"));
 }
 
-void SetText(docx::Document& doc, const char* bookmark, const QString& text) {
-    doc.Bookmarks()(bookmark).Range().SetText(Utf8(text));
-}
-
-// Ends the progress however the run ends.
-struct ProgressScope {
-    ProgressSink* sink;
-    ~ProgressScope() {
-        if (sink) sink->end();
-    }
-};
 
 }  // namespace
 
@@ -230,11 +197,8 @@ QString HeaterBatteryText() {
 docx::Document CreateQuoteDocument(QuoteHandler& handler, const CoilDocumentRun& run) {
     const std::vector<CoilRecord> rows = ReadQuoteItems(handler, handler.UniqueKey);
     if (rows.empty()) RefuseEmptyQuote(handler);
-    for (const CoilRecord& row : rows) {
-        const QVariant type = row.value("CoilType");
-        if (!type.isNull() && type.toString() == QLatin1String(kHeaterBattery))
-            throw CoilDocumentRefused(HeaterBatteryText().toStdString());
-    }
+    for (const CoilRecord& row : rows)
+        if (IsHeaterBattery(row)) throw CoilDocumentRefused(HeaterBatteryText().toStdString());
     if (rows.size() > static_cast<size_t>(std::numeric_limits<int16_t>::max()))
         throw CoilDocumentRefused("The coil quotation lists more items than one document can hold.");
     const int64_t price = int64_t(handler.TotalQuoteValue) + handler.NewCarriage;
@@ -243,8 +207,7 @@ docx::Document CreateQuoteDocument(QuoteHandler& handler, const CoilDocumentRun&
 
     const int count = static_cast<int>(rows.size());
     const QString reference = QuoteReference(handler);
-    ProgressScope progressScope{run.progress};
-    if (run.progress) run.progress->begin("", count);
+    RunProgress progress(run.progress, "", count);
 
     const char* current = kFirstPage;   // the template whose page is being filled
     try {
@@ -257,27 +220,23 @@ docx::Document CreateQuoteDocument(QuoteHandler& handler, const CoilDocumentRun&
             r.SetFontSize(8.5);
             r.SetBold(true);
         }
-        SetText(quote, "QuotationRef", L("Quotation Reference : ") + reference);
+        SetBookmarkText(quote, "QuotationRef", L("Quotation Reference : ") + reference);
         Headings(quote, "ItemNumber", "Mark", first);
-        SetText(quote, "CompanyName", handler.Company);
-        SetText(quote, "ContactName", handler.Contact);
-        SetText(quote, "ItemQty", QString::number(count));
-        SetText(quote, "Telephone", handler.Telephone);
-        SetText(quote, "Fax", handler.Fax);
-        SetText(quote, "Date", DateText(QDate::currentDate()));
-        SetText(quote, "ProjectRef", handler.ProjectRef);
-        SetText(quote, "QuoteNumber", reference);
-        QString lines[6];
-        int next = 0;
-        for (const QString* part : {&handler.Address1, &handler.Address2, &handler.Address3, &handler.City, &handler.County,
-                                    &handler.PostCode})
-            if (!part->isEmpty()) lines[next++] = *part;
-        for (int n = 0; n < 6; ++n) SetText(quote, ("Addressline" + std::to_string(n + 1)).c_str(), lines[n]);
-        SetText(quote, "EnquiryDate", DateText(handler.EnquiryDate));
-        SetText(quote, "Notes", first.trimmed("Notes"));
-        SetText(quote, "DeliveryWeek", first.text("Delivery"));
-        SetText(quote, "ExWorksPrice", QString::number(price));
-        SetText(quote, "Carriage", QString::number(handler.NewCarriage));
+        SetBookmarkText(quote, "CompanyName", handler.Company);
+        SetBookmarkText(quote, "ContactName", handler.Contact);
+        SetBookmarkText(quote, "ItemQty", QString::number(count));
+        SetBookmarkText(quote, "Telephone", handler.Telephone);
+        SetBookmarkText(quote, "Fax", handler.Fax);
+        SetBookmarkText(quote, "Date", DateText(QDate::currentDate()));
+        SetBookmarkText(quote, "ProjectRef", handler.ProjectRef);
+        SetBookmarkText(quote, "QuoteNumber", reference);
+        const std::array<QString, 6> lines = AddressLines(handler);
+        for (int n = 0; n < 6; ++n) SetBookmarkText(quote, ("Addressline" + std::to_string(n + 1)).c_str(), lines[n]);
+        SetBookmarkText(quote, "EnquiryDate", DateText(handler.EnquiryDate));
+        SetBookmarkText(quote, "Notes", first.trimmed("Notes"));
+        SetBookmarkText(quote, "DeliveryWeek", first.text("Delivery"));
+        SetBookmarkText(quote, "ExWorksPrice", QString::number(price));
+        SetBookmarkText(quote, "Carriage", QString::number(handler.NewCarriage));
 
         ItemTables tables = CreateTables(quote, "1");
         std::optional<docx::Document> page;   // the continuation page being filled
@@ -295,7 +254,7 @@ docx::Document CreateQuoteDocument(QuoteHandler& handler, const CoilDocumentRun&
             } else if (counter > 2 && counter % 2 == 1) {
                 current = kContinuation;
                 page.emplace(OpenTemplate(run, kContinuation));
-                SetText(*page, "QuotationRef", L("Quotation Reference : ") + reference);
+                SetBookmarkText(*page, "QuotationRef", L("Quotation Reference : ") + reference);
                 Headings(*page, "ItemNo1", "Mark1", item);
                 tables = CreateTables(*page, "1");
                 pageOpen = true;
@@ -312,7 +271,7 @@ docx::Document CreateQuoteDocument(QuoteHandler& handler, const CoilDocumentRun&
             FillFooter(tables.footer(), item);
             tables.tables.clear();
             if (counter > 2 && counter % 2 == 0) append();
-            if (run.progress) run.progress->advance();
+            progress.advance();
         }
         if (pageOpen) append();
         return quote;

@@ -110,10 +110,7 @@ protected:
     }
 };
 
-std::string Text(const ReadDocument& d, const std::string& bookmark) {
-    const auto* b = d.bookmark(bookmark);
-    return b ? b->text : "<no bookmark " + bookmark + ">";
-}
+std::string Text(const ReadDocument& d, const std::string& bookmark) { return BookmarkText(d, bookmark); }
 
 int Count(const ReadDocument& d, const std::string& paragraph) {
     int n = 0;
@@ -565,12 +562,7 @@ TEST_P(BookmarkQuotationTest, AQuoteWithoutLiveItemsIsRefused) {
     CountingProgress progress;
     auto run = Run();
     run.progress = &progress;
-    try {
-        (coil_documents::TEST)(h, run);
-        ADD_FAILURE() << "no refusal";
-    } catch (const coil_documents::CoilDocumentRefused& e) {
-        EXPECT_EQ(QString::fromStdString(e.what()), coil_documents::EmptyQuoteText(h));
-    }
+    EXPECT_EQ(RefusalOf([&] { (coil_documents::TEST)(h, run); }), coil_documents::EmptyQuoteText(h).toStdString());
     EXPECT_EQ(progress.begun, 0);
 }
 

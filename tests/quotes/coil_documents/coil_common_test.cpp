@@ -4,6 +4,7 @@
 #include <QDateTime>
 
 #include "coil_fixture.h"
+#include "docx/docx_test_util.h"
 #include "quotes/coil_documents/coil_common.h"
 
 namespace qbk::test {
@@ -100,6 +101,36 @@ TEST_P(CoilCommonTest, ItemRowsAreTheListedItemsInItemOrderWithTheirQuotation) {
     EXPECT_EQ(rows[0].text("Delivery"), QStringLiteral("6"));
     EXPECT_THROW(rows[0].value("NoSuchColumn"), DbError);
     EXPECT_TRUE(h.SqlText.contains(QStringLiteral("?")));
+}
+
+TEST_P(CoilCommonTest, EveryDocumentPrintsExactlyTheItemsThatArePricedEachOnce) {
+    // Priced: an item with its cost breakdown, also one whose QuoteID was never filled in. Not
+    // priced: an item without its cost breakdown, and a deleted one.
+    AddItem(key(), 1, {{"Mark", QStringLiteral("Unit Alpha")}, {"ExWorksPrice", 100.0}, {"Qty", 1}});
+    const int unpriced = AddItem(key(), 2, {{"Mark", QStringLiteral("Unit Bravo")}, {"ExWorksPrice", 40.0}, {"Qty", 1}});
+    Sql(Catalog::coildata, QStringLiteral("DELETE FROM {coildata.CostBreakdown} WHERE ItemID = ?"), {unpriced});
+    AddItem(key(), 3, {{"Mark", QStringLiteral("Unit Charlie")}, {"ExWorksPrice", 200.0}, {"Qty", 2}, {"QuoteID", Null()}});
+    AddItem(key(), 4, {{"Mark", QStringLiteral("Unit Delta")}, {"ItemDeleted", 1}});
+    QuoteHandler h = Loaded();
+    ASSERT_EQ(h.GetTotalQuoteValue(), 500);   // items 1 and 3, price x quantity
+
+    const std::vector<std::pair<const char*, std::function<docx::Document()>>> documents = {
+        {"table", [&] { return CreateQuoteDocument(h, Run()); }},
+        {"bookmark", [&] { return (coil_documents::TEST)(h, Run()); }},
+        {"contract review", [&] { return CreateCRD(h, key(), QStringLiteral("AC1"), Run()); }},
+    };
+    for (const auto& [name, make] : documents) {
+        SCOPED_TRACE(name);
+        const docx::ReadDocument d = docx::test::Reread(make());
+        EXPECT_EQ(Occurrences(d, "Unit Alpha"), 1);
+        EXPECT_EQ(Occurrences(d, "Unit Bravo"), 0);
+        EXPECT_EQ(Occurrences(d, "Unit Charlie"), 1);
+        EXPECT_EQ(Occurrences(d, "Unit Delta"), 0);
+    }
+    const auto rows = ReadQuoteItems(h, key());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].text("ItemNo"), QStringLiteral("3"));
+    EXPECT_EQ(rows[1].trimmed("Notes"), QStringLiteral("Prices held for 30 days."));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CoilCommonTest, ::testing::Values(Backend::SQLite, Backend::QPSQL, Backend::QODBC),

@@ -21,6 +21,27 @@ Columns With(Columns columns, const Columns& overrides) {
     return columns;
 }
 
+std::string BookmarkText(const docx::ReadDocument& d, const std::string& name) {
+    const auto* b = d.bookmark(name);
+    return b ? b->text : "<no bookmark " + name + ">";
+}
+
+int Occurrences(const docx::ReadDocument& d, const std::string& needle) {
+    const std::string text = d.text();
+    int n = 0;
+    for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size())) ++n;
+    return n;
+}
+
+std::string RefusalOf(const std::function<void()>& run) {
+    try {
+        run();
+    } catch (const coil_documents::CoilDocumentRefused& e) {
+        return e.what();
+    }
+    return "no refusal";
+}
+
 void CoilDocumentTest::Insert(Catalog own, const QString& table, const Columns& columns) {
     QStringList names, marks;
     QVariantList values;

@@ -8,12 +8,14 @@
 #include <QString>
 #include <QVariant>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "db_fixture.h"
+#include "docx/reader.h"
 #include "quotes/coil_documents/coil_documents.h"
 #include "quotes/data/QuoteHandler.h"
 
@@ -68,5 +70,14 @@ private:
 
 // Replaces or adds the column `name` in `columns`.
 Columns With(Columns columns, const Columns& overrides);
+
+// ---- Documents read back ----
+
+// The text of bookmark `name`, or a text saying it is missing.
+std::string BookmarkText(const docx::ReadDocument& d, const std::string& name);
+// How often `needle` stands in the document's text.
+int Occurrences(const docx::ReadDocument& d, const std::string& needle);
+// The refusal text of `run`, or "no refusal" when it made its document.
+std::string RefusalOf(const std::function<void()>& run);
 
 }  // namespace qbk::test

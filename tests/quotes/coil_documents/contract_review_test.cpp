@@ -117,11 +117,7 @@ protected:
     }
 
     ReadDocument Make(QuoteHandler& h, const std::filesystem::path& templates = ProgramDir(), ProgressSink* progress = nullptr) {
-        const docx::Document doc = coil_documents::CreateCRD(h, h.GetUniqueKey(), QStringLiteral("AC1"), {templates, progress});
-        const auto file = scratch_ / "crd.docx";
-        doc.SaveAs(file);
-        docx::test::ExpectWellFormedParts(file);
-        return docx::ReadDocx(file);
+        return docx::test::Reread(coil_documents::CreateCRD(h, h.GetUniqueKey(), QStringLiteral("AC1"), {templates, progress}));
     }
     ReadDocument Make() {
         QuoteHandler h = Loaded();
@@ -144,10 +140,7 @@ protected:
     ScratchDir scratch_;
 };
 
-std::string Bookmark(const ReadDocument& d, const char* name) {
-    const auto* b = d.bookmark(name);
-    return b ? b->text : "<missing " + std::string(name) + ">";
-}
+std::string Bookmark(const ReadDocument& d, const char* name) { return BookmarkText(d, name); }
 
 std::string ShortDate(const QDate& d) { return QLocale().toString(d, QLocale::ShortFormat).toStdString(); }
 
@@ -615,12 +608,8 @@ TEST_P(ContractReviewTest, MissingTemplateMakesNoDocument) {
     AddCoil(1);
     QuoteHandler h = Loaded();
     ScratchDir empty;
-    try {
-        coil_documents::CreateCRD(h, key(), QStringLiteral("AC1"), {empty.path(), nullptr});
-        ADD_FAILURE() << "a document was made";
-    } catch (const CoilDocumentRefused& e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()).left(22), QStringLiteral("The template ORRINCRD "));
-    }
+    EXPECT_EQ(RefusalOf([&] { coil_documents::CreateCRD(h, key(), QStringLiteral("AC1"), {empty.path(), nullptr}); }).substr(0, 22),
+              "The template ORRINCRD ");
 }
 
 std::string Slurp(const std::filesystem::path& p) {

@@ -45,12 +45,7 @@ protected:
     }
     std::string Refusal(const CoilDocumentRun& run) {
         QuoteHandler h = Loaded();
-        try {
-            CreateQuoteDocument(h, run);
-        } catch (const CoilDocumentRefused& e) {
-            return e.what();
-        }
-        return "no refusal";
+        return RefusalOf([&] { CreateQuoteDocument(h, run); });
     }
 };
 
