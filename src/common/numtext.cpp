@@ -308,7 +308,14 @@ std::string FormatMask(float value, int decimals) {
 std::string FormatMaskText(double value, std::string_view mask) {
     const size_t dot = mask.find('.');
     const int decimals = dot == std::string_view::npos ? 0 : static_cast<int>(mask.size() - dot - 1);
-    return FormatMask(value, decimals);
+    std::string text = FormatMask(value, decimals);
+    // Each "0" before the point is a digit that is always written: "00.00" writes 5 as 05.00.
+    const size_t integerDigits = dot == std::string_view::npos ? mask.size() : dot;
+    if (!std::isfinite(value)) return text;
+    const size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
+    const size_t have = text.find('.') == std::string::npos ? text.size() - sign : text.find('.') - sign;
+    if (have < integerDigits) text.insert(sign, integerDigits - have, '0');
+    return text;
 }
 
 std::string PlainNumber(float value) {

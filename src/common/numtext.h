@@ -50,7 +50,8 @@ inline double FieldNumber(std::string_view text, const NumberFormat& fmt) {
 // "." as decimal point. Never prints a negative zero.
 std::string FormatMask(double value, int decimals);
 std::string FormatMask(float value, int decimals);
-// Mask given as text: "0", "0.0", "0.00".
+// Mask given as text: "0", "0.0", "0.00", and with more integer zeros ("00.00") a value with fewer
+// integer digits is padded with leading zeros (5 gives 05.00, -5 gives -05.00).
 std::string FormatMaskText(double value, std::string_view mask);
 
 // Plain number text: shortest decimal form, no grouping, no leading blank; for single precision

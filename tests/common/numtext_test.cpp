@@ -70,6 +70,17 @@ TEST(FormatMask, HalvesAwayFromZero) {
     EXPECT_EQ(FormatMaskText(1.25, "0"), "1");
 }
 
+TEST(FormatMask, LeadingZerosOfTheMaskAreAlwaysWritten) {
+    struct Case { double value; const char* mask; const char* text; };
+    const Case cases[] = {
+        {0, "00.00", "00.00"},     {5, "00.00", "05.00"},       {9.995, "00.00", "10.00"},
+        {85, "00.00", "85.00"},    {760, "00.00", "760.00"},    {1234567, "00.00", "1234567.00"},
+        {-5, "00.00", "-05.00"},   {-0.004, "00.00", "00.00"},  {12.345, "00.00", "12.35"},
+        {7, "0000", "0007"},       {0.5, "00", "01"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatMaskText(c.value, c.mask), c.text) << c.value << " " << c.mask;
+}
+
 TEST(PlainNumber, ShortestFormUpToPrecision) {
     EXPECT_EQ(PlainNumber(0.1f), "0.1");
     EXPECT_EQ(PlainNumber(994.0f), "994");

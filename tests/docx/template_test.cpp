@@ -25,7 +25,7 @@ std::set<std::string> TechnicalPage() {
 
 std::set<std::string> Header(bool zovor) {
     std::set<std::string> names{"Date",         "ContactName",  "Telephone",    "Fax",          "CompanyName",
-                                "AddressLine1", "AddressLine2", "AddressLine3", "AddressLine4", "AddressLine5",
+                                "AddressLine1", "AddressLine2", "AddressLine3", "AddressLine4", "AddressLine5", "AddressLine6",
                                 "ProjectRef",   "QuoteNumber",  "DeliveryWeek", "Summary",      "Price"};
     if (zovor) names.insert({"Name", "Title", "Email", "Mobile"});
     auto tech = TechnicalPage();

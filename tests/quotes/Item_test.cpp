@@ -93,6 +93,25 @@ TEST_P(ItemDbTest, PositionsCountLiveItemsOnly) {
     EXPECT_EQ(kept.ItemNumber(), 2);
 }
 
+TEST_P(ItemDbTest, LiveItemsAreThePositionsReadAtOnce) {
+    for (int k = 1; k <= 5; ++k) addItem(10 * k, QStringLiteral("C%1").arg(k));
+    Item().DeleteItem(2, keys);
+    Item().SaveMark(QStringLiteral("Roof"), 4, keys);
+    const auto items = Item::LiveItems(keys.QuoteUniqueKey);
+    ASSERT_EQ(items.size(), 4u);
+    for (int p = 1; p <= 4; ++p) {
+        Item one;
+        ASSERT_TRUE(one.SearchItem(p, keys.QuoteUniqueKey));
+        const Item& all = items[static_cast<size_t>(p - 1)];
+        EXPECT_EQ(all.ItemNumber(), one.ItemNumber()) << p;
+        EXPECT_EQ(all.Mark(), one.Mark()) << p;
+        EXPECT_EQ(all.values(), one.values()) << p;
+    }
+    EXPECT_EQ(items[2].ItemNumber(), 4);
+    EXPECT_EQ(items[2].Mark(), QStringLiteral("Roof"));
+    EXPECT_TRUE(Item::LiveItems(4242).empty());
+}
+
 TEST_P(ItemDbTest, DeleteRestoreAndMarkOfAnUnknownItemAreErrors) {
     addItem(1);
     EXPECT_THROW(Item().DeleteItem(QStringLiteral("7"), keys), DbError);

@@ -135,19 +135,19 @@ double Item::TotalItemPrice() const {
     return static_cast<double>(static_cast<int64_t>(values_.Qty) * values_.ExWorksPriceUK);
 }
 
-bool Item::SearchItem(int32_t ScrollPostion, int32_t uk) {
-    if (ScrollPostion < 1) return false;
-    DbConnection c(Catalog::QBKVANTA, QStringLiteral("Reading an item of the quotation"));
-    const QString sql = QStringLiteral(
-                            "SELECT i.Item, i.Mark, %1 FROM %2 i JOIN %3 q ON q.uniquekey = i.uniquekey "
-                            "WHERE i.uniquekey = ? AND i.ItemDeleted <> 1 ORDER BY i.Item")
-                            .arg(ValueColumnList(QStringLiteral("i.")), c.table(QStringLiteral("Item")),
-                                 c.table(QStringLiteral("Quotation"))) +
-                        c.oneRowAfterOffset();
-    QSqlQuery q = c.prepare(sql);
-    c.exec(q, {uk, ScrollPostion - 1});
-    if (!q.next()) return false;
-    const RowReader r{c, q};
+namespace {
+
+// The item number, the mark and the value columns of the live items of a quotation, in
+// item-number order.
+QString LiveItemsQuery(DbConnection& c) {
+    return QStringLiteral("SELECT i.Item, i.Mark, %1 FROM %2 i JOIN %3 q ON q.uniquekey = i.uniquekey "
+                          "WHERE i.uniquekey = ? AND i.ItemDeleted <> 1 ORDER BY i.Item")
+        .arg(ValueColumnList(QStringLiteral("i.")), c.table(QStringLiteral("Item")), c.table(QStringLiteral("Quotation")));
+}
+
+}  // namespace
+
+void Item::load(const RowReader& r) {
     ItemValues v;
     const int16_t number = r.int16(0, "Item");
     const QString mark = r.trimmedText(1, "Mark");
@@ -156,7 +156,30 @@ bool Item::SearchItem(int32_t ScrollPostion, int32_t uk) {
     values_ = std::move(v);
     itemNumber_ = number;
     mark_ = mark;
+}
+
+bool Item::SearchItem(int32_t ScrollPostion, int32_t uk) {
+    if (ScrollPostion < 1) return false;
+    DbConnection c(Catalog::QBKVANTA, QStringLiteral("Reading an item of the quotation"));
+    QSqlQuery q = c.prepare(LiveItemsQuery(c) + c.oneRowAfterOffset());
+    c.exec(q, {uk, ScrollPostion - 1});
+    if (!q.next()) return false;
+    load(RowReader{c, q});
     return true;
+}
+
+std::vector<Item> Item::LiveItems(int32_t uk) {
+    DbConnection c(Catalog::QBKVANTA, QStringLiteral("Reading the items of the quotation"));
+    QSqlQuery q = c.prepare(LiveItemsQuery(c));
+    c.exec(q, {uk});
+    std::vector<Item> items;
+    const RowReader r{c, q};
+    while (q.next()) {
+        Item item;
+        item.load(r);
+        items.push_back(std::move(item));
+    }
+    return items;
 }
 
 void Item::setDeleted(int32_t itemNumber, bool deleted, const QuoteKeys& keys) {

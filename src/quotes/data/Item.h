@@ -10,6 +10,8 @@
 
 namespace qbk {
 
+struct RowReader;
+
 // The open quotation's keys, as the quotation context holds them.
 struct QuoteKeys {
     int32_t QuoteUniqueKey = 0;
@@ -69,6 +71,9 @@ public:
     // Loads the live item at `ScrollPostion` (1 = first live item, in item-number order) of the
     // quotation with key `uk`. False, with every value kept, when there is no such item.
     bool SearchItem(int32_t ScrollPostion, int32_t uk);
+    // Every live item of the quotation with key `uk`, in item-number order (position p is element
+    // p - 1), read in one query. Throws DbError.
+    static std::vector<Item> LiveItems(int32_t uk);
     // Marks the item deleted, or live again. The number is read as the item number text of the
     // item panel. Throws DbError when it names no item of the quotation.
     void DeleteItem(const QString& itemNumber, const QuoteKeys& keys);
@@ -154,6 +159,7 @@ public:
     QBK_ITEM_PROPERTY(double, HeatRecovered)
 
 private:
+    void load(const RowReader& r);
     void setDeleted(int32_t itemNumber, bool deleted, const QuoteKeys& keys);
 
     ItemValues values_;

@@ -1,0 +1,115 @@
+// The heat-pipe quotation document: the customer and quotation header, on the Zovor document the
+// chosen sales contact, the summary price table with its totals rows and the price sentence, and
+// the technical data of every live item, five to a page (the first page in the header template,
+// each further five on a continuation page appended at the end).
+//
+// GenerateQuotation is the whole run behind the document-type window's OK: it reads the live items
+// in one query, refuses a quotation without items or with a discount out of range, builds the
+// document from our templates, and hands it to the document opener (saved under the documents
+// folder and opened). BuildQuotation is the document alone, for tests and tools.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "common/dialogs.h"
+#include "common/progress.h"
+#include "docx/document.h"
+#include "quotes/data/Item.h"
+#include "quotes/documents/sales_contacts.h"
+
+namespace qbk {
+class DocumentOpener;
+}
+
+namespace qbk::quote_document {
+
+// The template files in the program's folder.
+inline constexpr const char* kUnitedKingdomTemplate = "quoteVANTAhead.dot";
+inline constexpr const char* kZovorTemplate = "quoteVANTAheadZovor.dot";
+inline constexpr const char* kContinuationTemplate = "QuoteVANTACont";
+
+// Messages.
+inline constexpr const char* kProgressMessage = "Please wait, Quotation Generation in progress";
+inline constexpr const char* kNoItemsText = "There are no items with this quote";
+inline constexpr const char* kNoItemsTitle = "Can Not Create Quotation";
+inline constexpr const char* kDiscountText = "Discount must be between 0 to 100";
+inline constexpr const char* kDiscountTitle = "Invalid Entry";
+QString FailedText(const QString& reason);
+
+// The customer panel and header fields of the quotation manager as they stand when the user asks
+// for the document (texts are trimmed when written).
+struct CustomerHeader {
+    QString ContactName;
+    QString Telephone;
+    QString Fax;
+    QString CompanyName;
+    QStringList Address;   // the address list's lines in order; six are printed
+    QString ProjectRef;
+    QString DeliveryWeek;
+};
+
+struct QuotationInput {
+    int32_t QuoteUniqueKey = 0;
+    int32_t QuotationNumber = 0;
+    int32_t ItemCount = 0;     // items ever added, deleted ones included: the progress bar's maximum
+    QString DateRaised;        // the date raised as the short date form writes it (the file's name)
+    QString Today;             // today's date in the short date form (bookmark "Date")
+    CustomerHeader Customer;
+    // The stored commercial values the manager's totals are computed from.
+    int32_t Discount = 0;      // percent
+    double Freight = 0;
+    double Installation = 0;
+    // The document-type window's choice.
+    bool UnitedKingdom = false;
+    QString SalesContactName;  // the list's text
+    std::vector<SalesContact> Contacts;
+};
+
+// The totals rows, from the live items read for the document and the stored values: what the
+// quotation manager shows for the same quotation.
+struct QuotationTotals {
+    double TotalQuantity = 0;
+    double ExWorks = 0;          // sum of quantity x unit rate
+    int32_t Discount = 0;        // percent, as the net price used it
+    double DiscountAmount = 0;   // ex-works minus net
+    double Net = 0;              // whole pounds
+    double Freight = 0;
+    double CustomsDuty = 0;      // 7 % of freight and net, unrounded
+    double Installation = 0;
+    double Total = 0;            // whole pounds
+};
+// Discount must lie in 0 to 100.
+QuotationTotals ComputeTotals(const std::vector<Item>& items, int32_t discount, double freight, double installation);
+
+// "0012": the last four characters of "0000" followed by the quotation number.
+QString QuoteNumberText(int32_t quotationNumber);
+// The file name the document is saved under: "Quotation 0012-04" for quotation 12 raised in 2004.
+QString DocumentName(int32_t quotationNumber, const QString& dateRaised);
+
+// The document of `items` (the live items in item-number order, at least one). One step of
+// `progress` per item. Throws docx::DocxError (a template or bookmark missing or damaged).
+docx::Document BuildQuotation(const QuotationInput& input, const std::vector<Item>& items,
+                              const std::filesystem::path& templateDir, ProgressSink& progress);
+
+struct QuotationRun {
+    std::filesystem::path templateDir;   // the program's folder
+    ProgressSink* progress = nullptr;    // null: no progress shown
+    Dialogs* dialogs = nullptr;          // null: the program's message boxes
+    DocumentOpener* opener = nullptr;    // null: the program's document opener
+};
+
+enum class Outcome { Saved, NoItems, DiscountRefused, Failed, NotSaved };
+struct QuotationResult {
+    Outcome outcome = Outcome::Failed;
+    QString path;   // the saved file when Saved
+};
+
+// The run: progress shown for its length and closed at its end whatever happens; every refusal
+// and failure is told to the user and leaves no file. Never throws.
+QuotationResult GenerateQuotation(const QuotationInput& input, const QuotationRun& run);
+
+}  // namespace qbk::quote_document
