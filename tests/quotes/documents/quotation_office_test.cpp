@@ -1,0 +1,99 @@
+// The quotation documents as a word processor lays them out: LibreOffice converts a United Kingdom
+// and a Zovor quotation of 11 items to PDF and to text, with every row of the summary and every
+// item's technical column present.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "quotation_fixture.h"
+
+namespace qbk::test {
+namespace {
+
+namespace fs = std::filesystem;
+using docx::test::Quote;
+using docx::test::Shell;
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+int PageCount(const std::string& pdf) {
+    static const std::regex page(R"(/Type\s*/Page[^s])");
+    return static_cast<int>(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
+}
+
+int Occurrences(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
+class Office : public QuotationDbTest {};
+
+TEST_P(Office, ElevenItemQuotationsConvertWithEveryRow) {
+    int st = 0;
+    Shell("command -v soffice >/dev/null 2>&1", &st);
+    if (st != 0) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+
+    for (int k = 1; k <= 11; ++k) addItem(QStringLiteral("Plant Room AHU-%1").arg(k, 2, 10, QChar('0')), 1000 + 10 * k, k % 3 + 1);
+    auto uk = input();
+    uk.UnitedKingdom = true;
+    const auto ukFile = generate(uk).path;
+    const auto zovorFile = generate(input()).path;
+    ASSERT_FALSE(ukFile.isEmpty());
+    ASSERT_FALSE(zovorFile.isEmpty());
+
+    const fs::path dir = QFile::encodeName(documents).toStdString();
+    const fs::path files[] = {QFile::encodeName(ukFile).toStdString(), QFile::encodeName(zovorFile).toStdString()};
+    // LibreOffice's profile lives and goes with the scratch folder, whoever runs the test.
+    const std::string profile = "file://" + (std::filesystem::path(scratch.path().toStdString()) / "lo-profile").string();
+    const std::string base =
+        "cd " + Quote(dir) + " && soffice --headless --norestore " + Quote("-env:UserInstallation=" + profile) + " ";
+    const std::string list = Quote(files[0]) + " " + Quote(files[1]);
+    std::string out = Shell(base + "--convert-to pdf --outdir " + Quote(dir) + " " + list + " 2>&1", &st);
+    EXPECT_EQ(st, 0) << out;
+    out += Shell(base + "--convert-to 'txt:Text (encoded):UTF8' --outdir " + Quote(dir) + " " + list + " 2>&1", &st);
+    EXPECT_EQ(st, 0) << out;
+
+    // Quantities 2, 3, 1, 2, 3, ...: 23 in all; ex-works 23 x 1000 + 10 x (the sum of k x (k mod 3 + 1)).
+    std::vector<std::string> expected = {"Unit Reference", "Unit Rate Ex-works (GBP)", "Amount (GBP)", "Total Ex-works",
+                                         "Special Discount (10%)", "Net Ex-works", "Estimated Freight", "150.00",
+                                         "Customs Duty", "Installation", "Your scope", "Total Price", "GBP",
+                                         "Total Supply Price for 23 Heat Pipe(s) is £"};
+    for (const auto& file : files) {
+        const std::string name = file.stem().string();
+        const std::string pdf = Slurp(fs::path(file).replace_extension(".pdf"));
+        EXPECT_EQ(pdf.substr(0, 5), "%PDF-") << name << "\n" << out;
+        const std::string text = Slurp(fs::path(file).replace_extension(".txt"));
+        // The letter (its summary of 18 rows runs onto a second page), the main document's
+        // technical page and two continuation pages.
+        EXPECT_EQ(Occurrences(text, "Technical Data"), 3) << name;
+        EXPECT_EQ(Occurrences(text, "Technical Data (continued)"), 2) << name;
+        EXPECT_EQ(PageCount(pdf), 5) << name;
+        for (const auto& e : expected) EXPECT_NE(text.find(e), std::string::npos) << name << ": " << e;
+        for (int k = 1; k <= 11; ++k) {
+            char mark[32];
+            std::snprintf(mark, sizeof mark, "Plant Room AHU-%02d", k);
+            // Its summary row and its technical column.
+            EXPECT_EQ(Occurrences(text, mark), 2) << name << ": " << mark;
+            EXPECT_NE(text.find(std::to_string(1000 + 10 * k)), std::string::npos) << name << ": rate of " << k;
+        }
+    }
+    const std::string ukText = Slurp(fs::path(files[0]).replace_extension(".txt"));
+    const std::string zovorText = Slurp(fs::path(files[1]).replace_extension(".txt"));
+    EXPECT_EQ(ukText.find("Claire J. Pemberton"), std::string::npos);
+    EXPECT_NE(zovorText.find("Claire J. Pemberton"), std::string::npos);
+    EXPECT_NE(zovorText.find("Email: c.pemberton@quillbrook.example"), std::string::npos);
+    EXPECT_NE(ukText.find("LS11 5QP"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, Office, ::testing::Values(Backend::SQLite), BackendName);
+
+}  // namespace
+}  // namespace qbk::test
