@@ -16,6 +16,7 @@
 #include "quotes/data/db_connection.h"
 #include "quotes/data/db_secret.h"
 #include "quotes/manager/DeletedItem.h"
+#include "quotes/manager/QuotationType.h"
 #include "quotes/manager/QuoteManager.h"
 #include "quotes/manager/Qty.h"
 #include "quotes/manager/ViewItem.h"
@@ -68,6 +69,8 @@ void WireWindows() {
     manager.showViewItem = [] { Main::ShowViewItem(FormInstance<QuoteManager>::get()->ItemScroll->value()); };
     manager.showDeletedItem = [] { Main::ShowDeletedItems(); };
     manager.setQuantityText = [](const QString& text) { FormInstance<Qty>::get()->txtQty->setText(text); };
+    // "Create Quote Document" opens the document-type window.
+    manager.showQuotationType = [] { Main::mnuCreateQuoteDoc(); };
 }
 
 WiredProgram::WiredProgram(int argc, char** argv) {
