@@ -188,9 +188,16 @@ void Document::AppendDocument(const Document& page) {
             if (xml::Is(n, "w:bookmarkStart")) {
                 std::string base = n.attribute("w:name").value();
                 std::string name = base;
-                for (int k = 2; dst->starts.count(FoldCase(name)); ++k) {
-                    const std::string suffix = "_" + std::to_string(k);
-                    name = base.substr(0, std::min(base.size(), 40 - suffix.size())) + suffix;
+                if (dst->starts.count(FoldCase(name))) {
+                    int& next = dst->nextSuffix.try_emplace(FoldCase(base), 2).first->second;
+                    for (int k = next;; ++k) {
+                        const std::string suffix = "_" + std::to_string(k);
+                        name = base.substr(0, std::min(base.size(), 40 - suffix.size())) + suffix;
+                        if (!dst->starts.count(FoldCase(name))) {
+                            next = k + 1;
+                            break;
+                        }
+                    }
                 }
                 const long id = dst->nextBookmarkId++;
                 idMap[n.attribute("w:id").as_llong()] = id;

@@ -37,6 +37,9 @@ struct DocImpl {
     std::map<std::string, pugi::xml_node> starts;   // folded name -> w:bookmarkStart
     std::map<long, pugi::xml_node> ends;            // id -> w:bookmarkEnd
     long nextBookmarkId = 0;
+    // Appending: the next suffix to try for a bookmark name already taken (folded base name ->
+    // n of "_n"), so that the twentieth page's names are found without trying the nineteen before.
+    std::map<std::string, int> nextSuffix;
     long nextDrawingId = 0;   // 0: not counted yet
     bool selectionWhole = false;
 

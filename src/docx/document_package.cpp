@@ -4,6 +4,8 @@
 #include "docx/document_impl.h"
 
 #include <cstring>
+#include <map>
+#include <mutex>
 
 #include "docx/text.h"
 
@@ -18,6 +20,34 @@ constexpr const char* kOfficeDocRel = "http://schemas.openxmlformats.org/officeD
 constexpr const char* kStylesRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
 constexpr const char* kDocumentType = "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
 constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
+
+// The templates read so far, by path: a generator that makes a page from the same template again
+// and again (the continuation pages) reads and unpacks the file once. A file changed on disk
+// since (another size or time of change) is read afresh.
+struct CachedTemplate {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type changed;
+    Package package;
+};
+
+Package ReadTemplate(const std::filesystem::path& path) {
+    static std::mutex lock;
+    static std::map<std::string, CachedTemplate> cache;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    const auto changed = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, ec);
+    if (ec) return Package::ReadFile(path);
+    const std::string key = std::filesystem::absolute(path, ec).string();
+    {
+        std::lock_guard<std::mutex> g(lock);
+        auto it = cache.find(key);
+        if (it != cache.end() && it->second.size == size && it->second.changed == changed) return it->second.package;
+    }
+    Package pkg = Package::ReadFile(path);
+    std::lock_guard<std::mutex> g(lock);
+    cache[key] = CachedTemplate{size, changed, pkg};
+    return pkg;
+}
 
 struct StringWriter : pugi::xml_writer {
     std::string out;
@@ -114,7 +144,7 @@ Document Document::Add(const std::filesystem::path& templatePath) {
         if (fs::is_regular_file(p, ec)) {
             Document doc;
             doc.d_->sourceName = p.filename().string();
-            doc.d_->pkg = Package::ReadFile(p);
+            doc.d_->pkg = ReadTemplate(p);
             doc.d_->load();
             return doc;
         }

@@ -176,7 +176,7 @@ std::string Package::WriteBytes() const {
             zip_source_free(s);
             throw DocxError(std::string("The document cannot be packed: ") + zip_strerror(za.get()));
         }
-        zip_set_file_compression(za.get(), static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 6);
+        zip_set_file_compression(za.get(), static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 1);
     }
     if (zip_close(za.get()) != 0) throw DocxError(std::string("The document cannot be packed: ") + zip_strerror(za.get()));
     za.release();   // closed

@@ -65,7 +65,6 @@ void SetAttr(pugi::xml_node n, const char* name, std::string_view value) {
     a.set_value(std::string(value).c_str());
 }
 
-bool Is(pugi::xml_node n, const char* name) { return n.type() == pugi::node_element && std::strcmp(n.name(), name) == 0; }
 
 pugi::xml_node NextAfter(pugi::xml_node n, pugi::xml_node root) {
     while (n && n != root) {

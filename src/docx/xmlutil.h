@@ -2,6 +2,7 @@
 // walks in document order, text of a subtree.
 #pragma once
 
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -29,7 +30,16 @@ pugi::xml_node Child(pugi::xml_node parent, const char* name, const Order& order
 pugi::xml_node FirstChild(pugi::xml_node parent, const char* name);
 void SetAttr(pugi::xml_node n, const char* name, std::string_view value);
 
-bool Is(pugi::xml_node n, const char* name);
+// Inline: it runs for every node of every walk. Names differ in their first three characters
+// mostly ("w:p", "w:r", "w:t"...), so those are compared before the rest.
+inline bool Is(pugi::xml_node n, const char* name) {
+    const char* a = n.name();
+    for (int i = 0; i < 3; ++i) {
+        if (a[i] != name[i]) return false;
+        if (a[i] == '\0') return n.type() == pugi::node_element;
+    }
+    return std::strcmp(a + 3, name + 3) == 0 && n.type() == pugi::node_element;
+}
 // Next node in document order inside `root` (descending into children); null at the end.
 pugi::xml_node Next(pugi::xml_node n, pugi::xml_node root);
 // Next node in document order after the whole subtree of `n`; null past `root`.

@@ -83,6 +83,24 @@ TEST(Append, TwoPagesWithTheSameBookmarksGetUniqueNamesAndIds) {
     EXPECT_EQ(doc.Bookmarks()("a1_2").Range().Text(), "page 2");
 }
 
+TEST(Append, ManyPagesTakeTheNextFreeNameEachTime) {
+    // The head already holds a name the second page would take.
+    auto doc = MakeDoc(std::string(kHead) +
+                       "<w:p><w:bookmarkStart w:id=\"7\" w:name=\"a1_3\"/><w:bookmarkEnd w:id=\"7\"/></w:p>");
+    for (int page = 2; page <= 21; ++page) {
+        auto cont = MakePage("PNG-1");
+        cont.Bookmarks()("A1").Range().SetText("page " + std::to_string(page));
+        doc.AppendDocument(cont);
+    }
+    EXPECT_EQ(doc.Bookmarks()("A1_2").Range().Text(), "page 2");
+    EXPECT_EQ(doc.Bookmarks()("a1_3").Range().Text(), "");        // the head's own, untouched
+    EXPECT_EQ(doc.Bookmarks()("A1_4").Range().Text(), "page 3");
+    EXPECT_EQ(doc.Bookmarks()("A1_21").Range().Text(), "page 20");
+    EXPECT_EQ(doc.Bookmarks()("A1_22").Range().Text(), "page 21");
+    EXPECT_FALSE(doc.Bookmarks().Exists("A1_23"));
+    EXPECT_EQ(doc.Bookmarks().Count(), 3u + 2u * 20u);
+}
+
 TEST(Append, StylesPicturesAndLinksComeWithThePage) {
     auto doc = MakeDoc(kHead);
     doc.AppendDocument(MakePage("PNG-1"));

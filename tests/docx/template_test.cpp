@@ -90,6 +90,22 @@ TEST(TemplateFiles, OpenByTheNamesTheGeneratorsPassAndSaveAsDocuments) {
     EXPECT_EQ(read.sections[0].pageWidth, 11906);
 }
 
+TEST(TemplateFiles, ATemplateChangedOnDiskIsReadAfresh) {
+    ScratchDir dir;
+    const auto path = dir / "page.dotx";
+    auto write = [&](const std::string& text) {
+        const std::string bytes = MakePackage("<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p>");
+        WriteFileAtomically(path, bytes);
+    };
+    write("first");
+    EXPECT_NE(Document::Add(path).MainPartXml().find("first"), std::string::npos);
+    EXPECT_NE(Document::Add(path).MainPartXml().find("first"), std::string::npos);
+    write("second and longer");
+    EXPECT_NE(Document::Add(path).MainPartXml().find("second and longer"), std::string::npos);
+    fs::remove(path);
+    EXPECT_THROW(Document::Add(path), DocxError);
+}
+
 TEST(TemplateFiles, MissingOrDamagedFilesAreReported) {
     ScratchDir dir;
     try {
