@@ -185,7 +185,13 @@ void Document::AppendDocument(const Document& page) {
     }
     {
         for (auto n : nodes) {
-            if (xml::Is(n, "w:bookmarkStart")) {
+            // Most nodes are none of the kinds below: a look at the start of the name tells.
+            const char* nm = n.name();
+            const bool word = nm[0] == 'w' && nm[1] == ':';
+            const bool drawing = nm[0] == 'w' && nm[1] == 'p' && nm[2] == ':';
+            if (!word && !drawing) {
+                // not a bookmark, a drawing or a style reference
+            } else if (std::strcmp(nm, "w:bookmarkStart") == 0) {
                 std::string base = n.attribute("w:name").value();
                 std::string name = base;
                 if (dst->starts.count(FoldCase(name))) {
@@ -204,7 +210,7 @@ void Document::AppendDocument(const Document& page) {
                 xml::SetAttr(n, "w:name", name);
                 xml::SetAttr(n, "w:id", Num(id));
                 dst->starts.emplace(FoldCase(name), n);
-            } else if (xml::Is(n, "w:bookmarkEnd")) {
+            } else if (std::strcmp(nm, "w:bookmarkEnd") == 0) {
                 auto it = idMap.find(n.attribute("w:id").as_llong());
                 if (it == idMap.end()) {
                     orphanEnds.push_back(n);
@@ -212,17 +218,20 @@ void Document::AppendDocument(const Document& page) {
                     xml::SetAttr(n, "w:id", Num(it->second));
                     dst->ends[it->second] = n;
                 }
-            } else if (xml::Is(n, "wp:docPr")) {
+            } else if (std::strcmp(nm, "wp:docPr") == 0) {
                 xml::SetAttr(n, "id", Num(dst->nextDrawingId++));
-            } else if (xml::Is(n, "w:pStyle") || xml::Is(n, "w:rStyle") || xml::Is(n, "w:tblStyle")) {
+            } else if (std::strcmp(nm, "w:pStyle") == 0 || std::strcmp(nm, "w:rStyle") == 0 ||
+                       std::strcmp(nm, "w:tblStyle") == 0) {
                 usedStyles.insert(n.attribute("w:val").value());
             }
             std::vector<pugi::xml_attribute> drop;
+            const char* rel = ap.relPrefix.c_str();
             for (auto a : n.attributes()) {
                 const char* an = a.name();
-                if (std::strcmp(an, "w14:paraId") == 0 || std::strcmp(an, "w14:textId") == 0) {
+                if (an[0] == 'w' && an[1] == '1' &&
+                    (std::strcmp(an, "w14:paraId") == 0 || std::strcmp(an, "w14:textId") == 0)) {
                     drop.push_back(a);
-                } else if (std::strncmp(an, ap.relPrefix.c_str(), ap.relPrefix.size()) == 0 &&
+                } else if (an[0] == rel[0] && std::strncmp(an, rel, ap.relPrefix.size()) == 0 &&
                            an[ap.relPrefix.size()] == ':') {
                     a.set_value(ap.copyRel(a.value()).c_str());
                 }

@@ -136,12 +136,11 @@ void WriteSummaryTable(docx::Document& doc, const std::vector<Item>& items, cons
         table.Cell(r, 4).Range().SetAlignment(docx::ParagraphAlignment::Right);
         table.Cell(r, 1).Range().SetAlignment(docx::ParagraphAlignment::Left);
     }
-    // From the last item row down each row is boxed, with no lines around columns 2 and 3.
-    for (int r = n + 1; r <= last; ++r) {
-        table.Row(r).Borders().SetOutsideLineStyle(docx::LineStyle::Single);
-        table.Column(2).Borders().SetOutsideLineStyle(docx::LineStyle::None);
-        table.Column(3).Borders().SetOutsideLineStyle(docx::LineStyle::None);
-    }
+    // From the last item row down each row is boxed, with no lines around columns 2 and 3 (the
+    // columns' lines are taken away once, after the rows: no row's box touches them).
+    for (int r = n + 1; r <= last; ++r) table.Row(r).Borders().SetOutsideLineStyle(docx::LineStyle::Single);
+    table.Column(2).Borders().SetOutsideLineStyle(docx::LineStyle::None);
+    table.Column(3).Borders().SetOutsideLineStyle(docx::LineStyle::None);
     for (int r = 1; r <= n + 1; ++r)
         for (int c = 1; c <= 4; ++c)
             table.Cell(r, c).Range().SetParagraphOutsideLineStyle(docx::LineStyle::Single);

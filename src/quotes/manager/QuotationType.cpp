@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QFile>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QVBoxLayout>
@@ -71,14 +70,16 @@ QuotationType::QuotationType() : contacts_(quote_document::SalesContacts()) {
     Command1->setDefault(true);
     Command2 = new QPushButton(QStringLiteral("Close"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
-    // Decoration: a rule under the question and one above the buttons.
+    // Decoration: a rectangle around the choice and one around the buttons.
     Shape1 = new QFrame(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape2 = new QFrame(this);
     Shape2->setObjectName(QStringLiteral("Shape2"));
     for (QFrame* s : {Shape1, Shape2}) {
-        s->setFrameShape(QFrame::HLine);
-        s->setFrameShadow(QFrame::Sunken);
+        s->setFrameShape(QFrame::Box);
+        s->setFrameShadow(QFrame::Plain);
+        s->setLineWidth(1);
+        Yellow(s);
     }
 
     auto* options = new QVBoxLayout(frame1);
@@ -87,18 +88,20 @@ QuotationType::QuotationType() : contacts_(quote_document::SalesContacts()) {
     auto* contact = new QHBoxLayout;
     contact->addWidget(Label2);
     contact->addWidget(Combo1, 1);
-    auto* buttons = new QHBoxLayout;
+    auto* choice = new QVBoxLayout(Shape1);
+    choice->setContentsMargins(12, 10, 12, 12);
+    choice->addWidget(Label1);
+    choice->addWidget(frame1);
+    choice->addLayout(contact);
+    auto* buttons = new QHBoxLayout(Shape2);
+    buttons->setContentsMargins(10, 8, 10, 8);
     buttons->addStretch(1);
     buttons->addWidget(Command1);
     buttons->addWidget(Command2);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 14, 16, 14);
-    layout->addWidget(Label1);
+    layout->setContentsMargins(14, 14, 14, 14);
     layout->addWidget(Shape1);
-    layout->addWidget(frame1);
-    layout->addLayout(contact);
     layout->addWidget(Shape2);
-    layout->addLayout(buttons);
     Combo1->setMinimumWidth(220);
 
     {

@@ -10,6 +10,7 @@
 
 #include "common/qt/modal.h"
 #include "common/qt/settings.h"
+#include "docx/docx_test_util.h"
 #include "docx/reader.h"
 #include "manager_fixture.h"
 #include "platform/docopener/doc_opener.h"
@@ -98,8 +99,11 @@ protected:
     QString StoredContact() { return Column("Username").toString(); }
     QuotationType* Window() { return FormInstance<QuotationType>::isLoaded() ? FormInstance<QuotationType>::get() : nullptr; }
     QStringList Saved() const { return QDir(documents).entryList({QStringLiteral("*.docx")}, QDir::Files); }
+    // The saved file, checked with xmllint and read back.
     docx::ReadDocument SavedDocument(const QString& name) {
-        return docx::ReadDocx(QFile::encodeName(QDir(documents).filePath(name)).toStdString());
+        const std::filesystem::path file = QFile::encodeName(QDir(documents).filePath(name)).toStdString();
+        docx::test::ExpectWellFormedParts(file);
+        return docx::ReadDocx(file);
     }
 
     QTemporaryDir scratch;
