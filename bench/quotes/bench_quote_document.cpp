@@ -90,8 +90,20 @@ struct Quotation {
                 return;
             }
             const QString name = kept ? QStringLiteral("qbk_bench_doc_kept") : QStringLiteral("qbk_bench_doc_%1").arg(::getpid());
-            const bool exists = kept && AdminExec(name, QStringLiteral("SELECT 1"), false).isEmpty();
-            if (!exists) {
+            s.server = qEnvironmentVariable("QBK_TEST_PG_HOST");
+            s.port = qEnvironmentVariable("QBK_TEST_PG_PORT").toInt();
+            s.login = qEnvironmentVariable("QBK_TEST_PG_USER");
+            s.databaseName = name;
+            // A kept quotation is read through the connection the document then uses.
+            if (kept) {
+                SetDbSettings(s);
+                try {
+                    if (Item::LiveItems(kKeys.QuoteUniqueKey).size() == kItems) return;
+                } catch (const DbError&) {
+                }
+                SetDbSettings(DbSettings{});
+            }
+            {
                 AdminExec(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name), false);
                 error = AdminExec(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE %1").arg(name), false);
                 QFile f(QStringLiteral(QBK_SQL_DIR "/postgresql/schema.sql"));
@@ -100,10 +112,6 @@ struct Quotation {
                 if (!error.isEmpty()) return;
             }
             if (!kept) pgDatabase = name;
-            s.server = qEnvironmentVariable("QBK_TEST_PG_HOST");
-            s.port = qEnvironmentVariable("QBK_TEST_PG_PORT").toInt();
-            s.login = qEnvironmentVariable("QBK_TEST_PG_USER");
-            s.databaseName = name;
         }
         SetDbSettings(s);
         if (kept && Item::LiveItems(kKeys.QuoteUniqueKey).size() == kItems) return;
