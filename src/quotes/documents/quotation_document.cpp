@@ -61,7 +61,8 @@ void WriteSalesContact(docx::Document& doc, const QuotationInput& in) {
     const SalesContact& s = contact ? *contact : none;
     SetBookmark(doc, "Name", s.DocumentName.toStdString());
     SetBookmark(doc, "Title", s.JobTitle.toStdString());
-    SetBookmark(doc, "Email", contact ? "Email: " + s.EmailAddress.toStdString() : std::string());
+    // An empty field writes an empty text: no "Email: " without an address.
+    SetBookmark(doc, "Email", s.EmailAddress.isEmpty() ? std::string() : "Email: " + s.EmailAddress.toStdString());
     SetBookmark(doc, "Mobile", s.MobileText.toStdString());
 }
 

@@ -236,6 +236,8 @@ TEST_P(Quotation, SalesContactOfTheZovorDocument) {
         // No entry of that name (nor an exact one): the first entry.
         {"Nobody", TestContacts(), {"Samir Haddad", "", "Email: s.haddad@quillbrook.example", ""}},
         {"claire pemberton", TestContacts(), {"Samir Haddad", "", "Email: s.haddad@quillbrook.example", ""}},
+        // Empty fields write empty texts, the e-mail line too.
+        {"Pat", {{"Pat", "Pat Lee", "", "", ""}}, {"Pat Lee", "", "", ""}},
         // No contacts at all: the four lines stay empty and the document is still made.
         {"Test", {}, {"", "", "", ""}},
     };
