@@ -11,11 +11,13 @@
 
 #include "quotes/coil_documents/coil_common.h"
 #include "quotes/coil_documents/coil_documents.h"
+#include "bench_db.h"
 #include "quotes/data/db_connection.h"
 
 namespace {
 
 using namespace qbk;
+using namespace qbk::bench;
 
 constexpr int kItems = 50;
 constexpr int32_t kQuoteId = 55;
@@ -94,8 +96,5 @@ BENCHMARK(TableQuotationOf50Items)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 
+#include "bench_db.h"
 #include "platform/docopener/doc_opener.h"
 #include "quotes/data/Item.h"
 #include "quotes/data/db_connection.h"
@@ -28,36 +29,12 @@
 namespace {
 
 using namespace qbk;
+using namespace qbk::bench;
 namespace qd = quote_document;
 
 constexpr int kItems = 100;
 const QuoteKeys kKeys{812, 12};
 QString g_keepDir;   // --keep-data
-
-QString AdminExec(const QString& database, const QString& sqlOrScript, bool script) {
-    QString error;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench-doc-admin"));
-        db.setHostName(qEnvironmentVariable("QBK_TEST_PG_HOST"));
-        db.setPort(qEnvironmentVariable("QBK_TEST_PG_PORT").toInt());
-        db.setUserName(qEnvironmentVariable("QBK_TEST_PG_USER"));
-        db.setDatabaseName(database);
-        if (!db.open()) {
-            error = db.lastError().text();
-        } else if (script) {
-            try {
-                RunSqlScript(db, sqlOrScript, QStringLiteral("schema"));
-            } catch (const DbError& e) {
-                error = e.text();
-            }
-        } else {
-            QSqlQuery q(db);
-            if (!q.exec(sqlOrScript)) error = q.lastError().text();
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("bench-doc-admin"));
-    return error;
-}
 
 struct NoDesktop : DesktopServices {
     bool openUrl(const QUrl&) override { return true; }
@@ -85,15 +62,8 @@ struct Quotation {
         if (driver == DbDriver::SQLite) {
             s.dataFolder = kept ? QDir(g_keepDir).filePath(QStringLiteral("sqlite")) : dir.filePath(QStringLiteral("data"));
         } else {
-            if (qEnvironmentVariableIsEmpty("QBK_TEST_PG_HOST")) {
-                error = "QBK_TEST_PG_HOST/PORT/USER not set";
-                return;
-            }
             const QString name = kept ? QStringLiteral("qbk_bench_doc_kept") : QStringLiteral("qbk_bench_doc_%1").arg(::getpid());
-            s.server = qEnvironmentVariable("QBK_TEST_PG_HOST");
-            s.port = qEnvironmentVariable("QBK_TEST_PG_PORT").toInt();
-            s.login = qEnvironmentVariable("QBK_TEST_PG_USER");
-            s.databaseName = name;
+            if (!ServerSettings(s, name, error)) return;
             // A kept quotation is read through the connection the document then uses.
             if (kept) {
                 SetDbSettings(s);
@@ -103,14 +73,8 @@ struct Quotation {
                 }
                 SetDbSettings(DbSettings{});
             }
-            {
-                AdminExec(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name), false);
-                error = AdminExec(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE %1").arg(name), false);
-                QFile f(QStringLiteral(QBK_SQL_DIR "/postgresql/schema.sql"));
-                if (error.isEmpty() && f.open(QIODevice::ReadOnly))
-                    error = AdminExec(name, QString::fromUtf8(f.readAll()), true);
-                if (!error.isEmpty()) return;
-            }
+            error = CreateServerDatabase(name);
+            if (!error.isEmpty()) return;
             if (!kept) pgDatabase = name;
         }
         SetDbSettings(s);
@@ -157,8 +121,7 @@ struct Quotation {
     ~Quotation() {
         SetDbSettings(DbSettings{});
         CloseIdleDbConnections();
-        if (!pgDatabase.isEmpty())
-            AdminExec(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgDatabase), false);
+        if (!pgDatabase.isEmpty()) DropServerDatabase(pgDatabase);
     }
 
     qd::QuotationInput input() const {
@@ -225,8 +188,5 @@ int main(int argc, char** argv) {
             argv[out++] = argv[k];
     }
     argc = out;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -17,6 +17,7 @@
 #include "platform/cmdline/command_line.h"
 #include "platform/crmprobe/window_probe.h"
 #include "quotes/data/Item.h"
+#include "bench_db.h"
 #include "quotes/data/db_connection.h"
 #include "quotes/data/schema.h"
 #include "quotes/manager/QuoteManager.h"
@@ -26,6 +27,7 @@
 namespace {
 
 using namespace qbk;
+using namespace qbk::bench;
 
 constexpr int kItems = 200;
 const QuoteKeys kKeys{700, 7};
@@ -45,31 +47,6 @@ public:
         return false;
     }
 };
-
-QString AdminExec(const QString& database, const QString& sqlOrScript, bool script) {
-    QString error;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench-admin"));
-        db.setHostName(qEnvironmentVariable("QBK_TEST_PG_HOST"));
-        db.setPort(qEnvironmentVariable("QBK_TEST_PG_PORT").toInt());
-        db.setUserName(qEnvironmentVariable("QBK_TEST_PG_USER"));
-        db.setDatabaseName(database);
-        if (!db.open()) {
-            error = db.lastError().text();
-        } else if (script) {
-            try {
-                RunSqlScript(db, sqlOrScript, QStringLiteral("schema"));
-            } catch (const DbError& e) {
-                error = e.text();
-            }
-        } else {
-            QSqlQuery q(db);
-            if (!q.exec(sqlOrScript)) error = q.lastError().text();
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("bench-admin"));
-    return error;
-}
 
 void Exec(Catalog own, const QString& sql, std::initializer_list<QVariant> values,
           std::initializer_list<std::pair<Catalog, const char*>> tables) {
@@ -97,21 +74,10 @@ struct Fixture {
         if (driver == DbDriver::SQLite) {
             s.dataFolder = dir.path();
         } else {
-            if (qEnvironmentVariableIsEmpty("QBK_TEST_PG_HOST")) {
-                error = "QBK_TEST_PG_HOST/PORT/USER not set";
-                return;
-            }
-            pgDatabase = QStringLiteral("qbk_bench_manager_%1").arg(::getpid());
-            AdminExec(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE IF EXISTS %1").arg(pgDatabase), false);
-            error = AdminExec(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE %1").arg(pgDatabase), false);
-            QFile f(QStringLiteral(QBK_SQL_DIR "/postgresql/schema.sql"));
-            if (error.isEmpty() && f.open(QIODevice::ReadOnly))
-                error = AdminExec(pgDatabase, QString::fromUtf8(f.readAll()), true);
+            if (!ServerSettings(s, QStringLiteral("qbk_bench_manager_%1").arg(::getpid()), error)) return;
+            pgDatabase = s.databaseName;
+            error = CreateServerDatabase(pgDatabase);
             if (!error.isEmpty()) return;
-            s.server = qEnvironmentVariable("QBK_TEST_PG_HOST");
-            s.port = qEnvironmentVariable("QBK_TEST_PG_PORT").toInt();
-            s.login = qEnvironmentVariable("QBK_TEST_PG_USER");
-            s.databaseName = pgDatabase;
         }
         SetDbSettings(s);
         SetAppDialogs(&dialogs);
@@ -154,8 +120,7 @@ struct Fixture {
         SetAppDialogs(nullptr);
         SetDbSettings(DbSettings{});
         CloseIdleDbConnections();
-        if (!pgDatabase.isEmpty())
-            AdminExec(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgDatabase), false);
+        if (!pgDatabase.isEmpty()) DropServerDatabase(pgDatabase);
     }
 };
 
@@ -185,8 +150,5 @@ int main(int argc, char** argv) {
     qputenv("QBKVANTA_INSTALL_SETTINGS", (home.path() + "/install/QBKVANTA.ini").toLocal8Bit());
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -1,0 +1,70 @@
+#include "bench_db.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "quotes/data/schema.h"
+
+namespace qbk::bench {
+
+QString AdminExec(const QString& database, const QString& sqlOrScript, bool script) {
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench-admin"));
+        db.setHostName(qEnvironmentVariable("QBK_TEST_PG_HOST"));
+        db.setPort(qEnvironmentVariable("QBK_TEST_PG_PORT").toInt());
+        db.setUserName(qEnvironmentVariable("QBK_TEST_PG_USER"));
+        db.setDatabaseName(database);
+        if (!db.open()) {
+            error = db.lastError().text();
+        } else if (script) {
+            try {
+                RunSqlScript(db, sqlOrScript, QStringLiteral("schema"));
+            } catch (const DbError& e) {
+                error = e.text();
+            }
+        } else {
+            QSqlQuery q(db);
+            if (!q.exec(sqlOrScript)) error = q.lastError().text();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench-admin"));
+    return error;
+}
+
+bool ServerSettings(DbSettings& s, const QString& database, QString& error) {
+    if (qEnvironmentVariableIsEmpty("QBK_TEST_PG_HOST")) {
+        error = "QBK_TEST_PG_HOST/PORT/USER not set";
+        return false;
+    }
+    s.server = qEnvironmentVariable("QBK_TEST_PG_HOST");
+    s.port = qEnvironmentVariable("QBK_TEST_PG_PORT").toInt();
+    s.login = qEnvironmentVariable("QBK_TEST_PG_USER");
+    s.databaseName = database;
+    return true;
+}
+
+QString CreateServerDatabase(const QString& database) {
+    AdminExec(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE IF EXISTS %1").arg(database), false);
+    QString error = AdminExec(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE %1").arg(database), false);
+    QFile f(QStringLiteral(QBK_SQL_DIR "/postgresql/schema.sql"));
+    if (error.isEmpty() && f.open(QIODevice::ReadOnly)) error = AdminExec(database, QString::fromUtf8(f.readAll()), true);
+    return error;
+}
+
+void DropServerDatabase(const QString& database) {
+    AdminExec(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database), false);
+}
+
+int RunBenchmarks(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+}  // namespace qbk::bench
