@@ -13,15 +13,11 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/crmprobe/xcb_atom.h"
+
 namespace {
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-    std::free(r);
-    return a;
-}
+using qbk::InternAtom;
 
 std::string Property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type) {
     xcb_get_property_reply_t* r = xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, type, 0, 1024), nullptr);
@@ -89,8 +85,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    const xcb_atom_t netWmName = Atom(c, "_NET_WM_NAME");
-    const xcb_atom_t utf8 = Atom(c, "UTF8_STRING");
+    const xcb_atom_t netWmName = InternAtom(c, "_NET_WM_NAME");
+    const xcb_atom_t utf8 = InternAtom(c, "UTF8_STRING");
     const std::string title = argv[2];
 
     xcb_window_t w = 0;
@@ -110,8 +106,8 @@ int main(int argc, char** argv) {
         e.response_type = XCB_CLIENT_MESSAGE;
         e.format = 32;
         e.window = w;
-        e.type = Atom(c, "WM_PROTOCOLS");
-        e.data.data32[0] = Atom(c, "WM_DELETE_WINDOW");
+        e.type = InternAtom(c, "WM_PROTOCOLS");
+        e.data.data32[0] = InternAtom(c, "WM_DELETE_WINDOW");
         e.data.data32[1] = XCB_CURRENT_TIME;
         for (int round = 0; round < 10; ++round) {
             xcb_send_event(c, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));

@@ -1,5 +1,7 @@
 #include "platform/crmprobe/x11_window_probe.h"
 
+#include "platform/crmprobe/xcb_atom.h"
+
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -25,12 +27,6 @@ struct Connection {
         if (c) xcb_disconnect(c);
     }
 };
-
-xcb_atom_t InternAtom(xcb_connection_t* c, const char* name) {
-    Reply<xcb_intern_atom_reply_t> r(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
-    return r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
 
 std::string Latin1ToUtf8(const char* p, int n) {
     std::string out;
@@ -86,8 +82,8 @@ bool X11WindowProbe::windowExists(const std::string& title) {
     if (!conn.c) return false;
     xcb_connection_t* c = conn.c;
 
-    const xcb_atom_t netWmName = InternAtom(c, "_NET_WM_NAME");
-    const xcb_atom_t utf8 = InternAtom(c, "UTF8_STRING");
+    const xcb_atom_t netWmName = InternAtom(c, "_NET_WM_NAME", true);
+    const xcb_atom_t utf8 = InternAtom(c, "UTF8_STRING", true);
     const uint32_t maxLen = static_cast<uint32_t>(title.size() / 4 + 2);   // longer titles cannot match
 
     std::vector<xcb_window_t> level;

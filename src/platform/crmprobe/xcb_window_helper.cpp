@@ -11,15 +11,11 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/crmprobe/xcb_atom.h"
+
 namespace {
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-    std::free(r);
-    return a;
-}
+using qbk::InternAtom;
 
 xcb_window_t Make(xcb_connection_t* c, xcb_screen_t* s, xcb_window_t parent) {
     const xcb_window_t w = xcb_generate_id(c);
@@ -42,8 +38,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    const xcb_atom_t netWmName = Atom(c, "_NET_WM_NAME");
-    const xcb_atom_t utf8 = Atom(c, "UTF8_STRING");
+    const xcb_atom_t netWmName = InternAtom(c, "_NET_WM_NAME");
+    const xcb_atom_t utf8 = InternAtom(c, "UTF8_STRING");
 
     for (int i = 1; i < argc; ++i) {
         const std::string window = argv[i];
