@@ -28,6 +28,21 @@ int32_t WholeTotal(const DbConnection& c, double value) {
 
 QString CoilText(const RowReader& r, int index) { return r.crmText(index); }
 
+// The company's contact and address from the CRM columns CONTACT, PHONE1, FAX, ADDRESS1, ADDRESS2,
+// ADDRESS3, CITY, ZIP, COMPANY, STATE, in this order from column `first`.
+void ReadCompany(QuoteHandler& h, const RowReader& r, int first) {
+    h.Contact = r.crmText(first);
+    h.Telephone = r.crmText(first + 1);
+    h.Fax = r.crmText(first + 2);
+    h.Address1 = r.crmText(first + 3);
+    h.Address2 = r.crmText(first + 4);
+    h.Address3 = r.crmText(first + 5);
+    h.City = r.crmText(first + 6);
+    h.PostCode = r.crmText(first + 7);
+    h.Company = r.crmText(first + 8);
+    h.County = r.crmText(first + 9);
+}
+
 // Prepares a statement and keeps its text (never a value: those are bound) in `sqlText`.
 QSqlQuery Prepare(DbConnection& c, QString& sqlText, const QString& sql) {
     sqlText = sql;
@@ -44,7 +59,7 @@ void QuoteHandler::GetNewCompany(const QString& A) {
     ConnectionString = ConnectionStringFor(Catalog::QBKORRIN);
     const QString contact1 = c.table(Catalog::goldmine, QStringLiteral("contact1"));
     const QString contsupp = c.table(Catalog::goldmine, QStringLiteral("contsupp"));
-    QSqlQuery company = Prepare(c, SqlText, QStringLiteral("SELECT CONTACT, COMPANY, PHONE1, FAX, ADDRESS1, ADDRESS2, ADDRESS3, CITY, ZIP, "
+    QSqlQuery company = Prepare(c, SqlText, QStringLiteral("SELECT CONTACT, PHONE1, FAX, ADDRESS1, ADDRESS2, ADDRESS3, CITY, ZIP, COMPANY, "
                                                  "STATE FROM %1 WHERE %2")
                                       .arg(contact1, c.crmTextEquals(QStringLiteral("ACCOUNTNO"))));
     // The further contacts of the company: contact records of an account that is in the CRM.
@@ -57,16 +72,7 @@ void QuoteHandler::GetNewCompany(const QString& A) {
     c.exec(company, {TextParam(AccountNo)});
     if (company.next()) {
         const RowReader r{c, company};
-        Contact = r.crmText(0);
-        Company = r.crmText(1);
-        Telephone = r.crmText(2);
-        Fax = r.crmText(3);
-        Address1 = r.crmText(4);
-        Address2 = r.crmText(5);
-        Address3 = r.crmText(6);
-        City = r.crmText(7);
-        PostCode = r.crmText(8);
-        County = r.crmText(9);
+        ReadCompany(*this, r, 0);
     }
     company.finish();
 
@@ -138,16 +144,7 @@ void QuoteHandler::CreateNewQuote() {
         if (q.next()) {
             const RowReader r{c, q};
             const QDate enquiry = r.dateTime(12, "DATEQRXED").date();
-            Contact = r.crmText(1);
-            Telephone = r.crmText(2);
-            Fax = r.crmText(3);
-            Address1 = r.crmText(4);
-            Address2 = r.crmText(5);
-            Address3 = r.crmText(6);
-            City = r.crmText(7);
-            PostCode = r.crmText(8);
-            Company = r.crmText(9);
-            County = r.crmText(10);
+            ReadCompany(*this, r, 1);
             ProjectRef = r.crmText(11);
             EnquiryDate = enquiry;
             QuoteRef_ = CoilQuoteRef(QuoteNumber, EnquiryDate);
