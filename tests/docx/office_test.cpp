@@ -12,18 +12,6 @@
 namespace qbk::docx::test {
 namespace {
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-int PageCount(const std::string& pdf) {
-    static const std::regex page(R"(/Type\s*/Page[^s])");
-    return static_cast<int>(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
-}
-
 TEST(Office, QuotationsAndEditedDocumentsOpenInLibreOffice) {
     int st = 0;
     Shell("command -v soffice >/dev/null 2>&1", &st);

@@ -13,20 +13,10 @@ namespace qbk::test {
 namespace {
 
 namespace fs = std::filesystem;
+using docx::test::PageCount;
 using docx::test::Quote;
 using docx::test::Shell;
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-int PageCount(const std::string& pdf) {
-    static const std::regex page(R"(/Type\s*/Page[^s])");
-    return static_cast<int>(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
-}
+using docx::test::Slurp;
 
 int Occurrences(const std::string& text, const std::string& what) {
     int n = 0;
