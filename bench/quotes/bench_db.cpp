@@ -60,6 +60,22 @@ void DropServerDatabase(const QString& database) {
     AdminExec(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database), false);
 }
 
+bool ScratchDatabase::open(DbDriver driver, const QString& serverName, DbSettings& s, QString& error) {
+    s.driver = driver;
+    if (driver == DbDriver::SQLite) {
+        s.dataFolder = dir_.path();
+        return true;
+    }
+    if (!ServerSettings(s, serverName, error)) return false;
+    serverName_ = serverName;
+    error = CreateServerDatabase(serverName);
+    return error.isEmpty();
+}
+
+ScratchDatabase::~ScratchDatabase() {
+    if (!serverName_.isEmpty()) DropServerDatabase(serverName_);
+}
+
 int RunBenchmarks(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

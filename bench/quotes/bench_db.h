@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QTemporaryDir>
 
 #include "quotes/data/db_connection.h"
 #include "quotes/data/db_settings.h"
@@ -22,6 +23,20 @@ bool ServerSettings(DbSettings& s, const QString& database, QString& error);
 QString CreateServerDatabase(const QString& database);
 
 void DropServerDatabase(const QString& database);
+
+// A database of one benchmark's own: SQLite files in a temporary folder, or a fresh database on
+// the test server that is dropped again when this goes.
+class ScratchDatabase {
+public:
+    // Settings that reach it, the server database named `serverName`; false (with `error`) when
+    // it cannot be had.
+    bool open(DbDriver driver, const QString& serverName, DbSettings& s, QString& error);
+    ~ScratchDatabase();
+
+private:
+    QTemporaryDir dir_;
+    QString serverName_;
+};
 
 // Runs the benchmarks named on the command line (the application object already made).
 int RunBenchmarks(int argc, char** argv);

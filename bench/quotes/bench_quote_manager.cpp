@@ -60,8 +60,7 @@ void Exec(Catalog own, const QString& sql, std::initializer_list<QVariant> value
 }
 
 struct Fixture {
-    QTemporaryDir dir;
-    QString pgDatabase;
+    ScratchDatabase scratch;
     QString error;
     bool ok = false;
     CrmRunning crm;
@@ -70,15 +69,7 @@ struct Fixture {
 
     explicit Fixture(DbDriver driver) {
         DbSettings s;
-        s.driver = driver;
-        if (driver == DbDriver::SQLite) {
-            s.dataFolder = dir.path();
-        } else {
-            if (!ServerSettings(s, QStringLiteral("qbk_bench_manager_%1").arg(::getpid()), error)) return;
-            pgDatabase = s.databaseName;
-            error = CreateServerDatabase(pgDatabase);
-            if (!error.isEmpty()) return;
-        }
+        if (!scratch.open(driver, QStringLiteral("qbk_bench_manager_%1").arg(::getpid()), s, error)) return;
         SetDbSettings(s);
         SetAppDialogs(&dialogs);
         SetAppWindowProbe(&crm);
@@ -120,7 +111,6 @@ struct Fixture {
         SetAppDialogs(nullptr);
         SetDbSettings(DbSettings{});
         CloseIdleDbConnections();
-        if (!pgDatabase.isEmpty()) DropServerDatabase(pgDatabase);
     }
 };
 

@@ -24,22 +24,13 @@ constexpr int kItems = 200;
 const QuoteKeys kKeys{700, 7};
 
 struct Fixture {
-    QTemporaryDir dir;
-    QString pgDatabase;
+    ScratchDatabase scratch;
     QString error;
     bool ok = false;
 
     explicit Fixture(DbDriver driver) {
         DbSettings s;
-        s.driver = driver;
-        if (driver == DbDriver::SQLite) {
-            s.dataFolder = dir.path();
-        } else {
-            if (!ServerSettings(s, QStringLiteral("qbk_bench_%1").arg(::getpid()), error)) return;
-            pgDatabase = s.databaseName;
-            error = CreateServerDatabase(pgDatabase);
-            if (!error.isEmpty()) return;
-        }
+        if (!scratch.open(driver, QStringLiteral("qbk_bench_%1").arg(::getpid()), s, error)) return;
         SetDbSettings(s);
         DbConnection c(Catalog::QBKVANTA, QStringLiteral("bench"));
         QSqlQuery q = c.prepare(QStringLiteral("INSERT INTO %1 (uniquekey, QuotationNumber, Date, NoOfItems, CustomerRef, QuoteNote, "
@@ -51,7 +42,6 @@ struct Fixture {
     }
     ~Fixture() {
         SetDbSettings(DbSettings{});
-        if (!pgDatabase.isEmpty()) DropServerDatabase(pgDatabase);
     }
 };
 
