@@ -1,5 +1,6 @@
 // QBK VANTA: heat-pipe heat-recovery coil selection and rating.
 #include <QApplication>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <cstdio>
@@ -13,6 +14,43 @@
 #include "quotes/manager/QuoteManager.h"
 #include "selection/frmHR.h"
 #include "selection/frmSplashHR.h"
+
+namespace {
+
+class QuotationProbe : public QObject {
+public:
+    static void ReportManager() {
+        if (!qbk::FormInstance<qbk::QuoteManager>::isLoaded()) {
+            std::printf("quotation manager shown: no\n");
+        } else {
+            const qbk::QuoteManager* m = qbk::FormInstance<qbk::QuoteManager>::get();
+            QStringList customers;
+            for (int i = 0; i < m->ComCustomers->count(); ++i) customers << m->ComCustomers->itemText(i);
+            std::printf("quotation manager shown: %s\nnumber: %s\nproject: %s\ncustomers: %s\nitem: %s\ncounter: %s\nquantity: %s\n",
+                        m->isVisible() ? "yes" : "no", qPrintable(m->txtQuotationNumber->text()),
+                        qPrintable(m->TxtProjectRef->text()), qPrintable(customers.join(QStringLiteral(" | "))),
+                        qPrintable(m->lblItemNumber->text()), qPrintable(m->QuoteDetails[5]->text()),
+                        qPrintable(m->lblQty->text()));
+        }
+        std::fflush(stdout);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w) return false;
+        if (event->type() == QEvent::Show && w->objectName() == QLatin1String("QuoteManager")) {
+            QTimer::singleShot(0, [] { ReportManager(); });
+        } else if (event->type() == QEvent::FocusIn) {
+            const auto* box = qobject_cast<QLineEdit*>(w);
+            std::printf("focus: %s %s%s%s\n", qPrintable(w->window()->objectName()), qPrintable(w->objectName()),
+                        box ? " = " : "", box ? qPrintable(box->text()) : "");
+            std::fflush(stdout);
+        }
+        return false;
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // Installation command: writes a costing password's hash and ends; needs no display.
@@ -43,22 +81,13 @@ int main(int argc, char** argv) {
         });
     }
     // Quotation-mode check: QBKVANTA_STARTUP_PROBE=quotation reports on standard output what the
-    // quotation manager shows once the program runs, and runs on.
+    // quotation manager shows once the program runs and each time it is shown again, and which
+    // control takes the keyboard (with a text box's text), so that a test driving the program
+    // through the X server knows where its keys go; the program runs on.
     if (qgetenv("QBKVANTA_STARTUP_PROBE") == "quotation") {
-        QTimer::singleShot(0, [] {
-            if (!qbk::FormInstance<qbk::QuoteManager>::isLoaded()) {
-                std::printf("quotation manager shown: no\n");
-            } else {
-                const qbk::QuoteManager* m = qbk::FormInstance<qbk::QuoteManager>::get();
-                QStringList customers;
-                for (int i = 0; i < m->ComCustomers->count(); ++i) customers << m->ComCustomers->itemText(i);
-                std::printf("quotation manager shown: %s\nnumber: %s\nproject: %s\ncustomers: %s\nitem: %s\ncounter: %s\n",
-                            m->isVisible() ? "yes" : "no", qPrintable(m->txtQuotationNumber->text()),
-                            qPrintable(m->TxtProjectRef->text()), qPrintable(customers.join(QStringLiteral(" | "))),
-                            qPrintable(m->lblItemNumber->text()), qPrintable(m->QuoteDetails[5]->text()));
-            }
-            std::fflush(stdout);
-        });
+        static QuotationProbe probe;
+        QTimer::singleShot(0, [] { QuotationProbe::ReportManager(); });
+        app.installEventFilter(&probe);
     }
     return app.exec();
 }

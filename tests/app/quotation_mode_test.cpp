@@ -1,23 +1,30 @@
 // The real program started by the CRM on a quotation: build/bin/qbkvanta /quoteid=KEY under an X
 // display while a window with the CRM's title is shown, on embedded SQLite files seeded with a
 // quote order of two customers and a quotation of three items. The quotation manager opens on
-// the quotation; its close box asks, No keeps it, Yes ends the program.
+// the quotation; its close box asks, No keeps it, Yes ends the program. Driven through the X
+// server with the keyboard, the user adds an item (costed and saved with a quantity) and edits it
+// back into the main window, and creates the quotation document from the manager's menu.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstring>
 #include <map>
 
+#include "docx/reader.h"
 #include "platform/cmdline/command_line.h"
 #include "platform/crmprobe/window_probe.h"
 #include "platform/crmprobe/x11_window_probe.h"
 #include "quotes/data/Item.h"
 #include "quotes/data/Quote.h"
 #include "quotes/data/db_connection.h"
+#include "selection/build_info.h"
 
 namespace qbk {
 namespace {
@@ -117,33 +124,119 @@ protected:
         return ::testing::AssertionFailure() << p.readAllStandardError().toStdString();
     }
 
-    // The program's report of the manager, as "key: value" lines.
-    std::map<std::string, std::string> ReadReport() {
-        QByteArray out;
-        while (!out.contains("counter:") || !out.endsWith('\n')) {
-            if (!program.waitForReadyRead(20000)) break;
-            out += program.readAllStandardOutput();
+    // The program's reports, line by line as they come; `focus` is the last "focus:" report.
+    QList<QByteArray> lines;
+    QByteArray partial;
+    std::string focus;
+    std::string seen;
+
+    // The program's next line starting with `prefix` (the lines before it are passed over), or
+    // an empty string when none came within `ms`.
+    std::string Next(const char* prefix, int ms = 20000) {
+        const QDeadlineTimer deadline(ms);
+        for (;;) {
+            while (!lines.isEmpty()) {
+                const QByteArray line = lines.takeFirst();
+                seen += line.toStdString() + "\n";
+                if (line.startsWith("focus: ")) focus = line.mid(7).toStdString();
+                if (line.startsWith(prefix)) return line.toStdString();
+            }
+            if (deadline.hasExpired() || program.state() == QProcess::NotRunning) return {};
+            if (program.waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())))) {
+                partial += program.readAllStandardOutput();
+                qsizetype end;
+                while ((end = partial.indexOf('\n')) >= 0) {
+                    lines << partial.left(end);
+                    partial.remove(0, end + 1);
+                }
+            }
         }
+    }
+
+    // Everything the program has said so far.
+    std::string Said() {
+        Next("\x01", 300);
+        return seen;
+    }
+
+    // The program's next report of the manager, as "key: value" lines.
+    std::map<std::string, std::string> ReadReport() {
         std::map<std::string, std::string> report;
-        for (const QByteArray& line : out.split('\n')) {
-            const qsizetype colon = line.indexOf(": ");
-            if (colon > 0) report[line.left(colon).toStdString()] = line.mid(colon + 2).toStdString();
+        const std::string shown = Next("quotation manager shown: ");
+        if (shown.empty()) return report;
+        report["quotation manager shown"] = shown.substr(std::strlen("quotation manager shown: "));
+        for (const char* key : {"number", "project", "customers", "item", "counter", "quantity"}) {
+            const std::string line = Next((std::string(key) + ": ").c_str());
+            if (line.empty()) break;
+            report[key] = line.substr(std::strlen(key) + 2);
         }
         return report;
     }
+
+    // Tab through the window titled `title` until the control `control` of the window `window`
+    // has the keyboard; its focus report ("window control[ = text]"), or empty after 60 steps.
+    // A window that takes the keyboard reports its focus too: after each Tab, the reports are
+    // read until none follows.
+    std::string FocusOn(const char* title, const std::string& window, const std::string& control) {
+        const std::string wanted = window + " " + control;
+        const auto there = [&] { return focus == wanted || focus.rfind(wanted + " = ", 0) == 0; };
+        while (!Next("focus: ", 300).empty()) {
+        }
+        for (int step = 0; step < 60; ++step) {
+            if (there()) {
+                while (!Next("focus: ", 300).empty()) {
+                }
+                if (there()) return focus;
+            }
+            if (!User({QStringLiteral("key"), QString::fromLatin1(title), QStringLiteral("Tab")})) return {};
+            if (Next("focus: ", 5000).empty()) continue;
+            while (!Next("focus: ", 300).empty()) {
+            }
+        }
+        return {};
+    }
+
+    // The control of the window titled `title` pressed from the keyboard (Tab to it, then space).
+    ::testing::AssertionResult Press(const char* title, const std::string& window, const std::string& control) {
+        if (FocusOn(title, window, control).empty())
+            return ::testing::AssertionFailure() << "no keyboard focus on " << window << "." << control
+                                                 << "; the program said:\n" << seen;
+        return User({QStringLiteral("key"), QString::fromLatin1(title), QStringLiteral("space")});
+    }
+
+    void StartProgram() {
+        ShowCrmWindow();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("QBKVANTA_INSTALL_SETTINGS"), dir.filePath(QStringLiteral("QBKVANTA.ini")));
+        env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("user-data")));
+        // The desktop's opener is a stand-in that notes what it was given.
+        const QString bin = dir.filePath(QStringLiteral("bin"));
+        QDir().mkpath(bin);
+        QDir().mkpath(documents());
+        QFile opener(bin + QStringLiteral("/xdg-open"));
+        if (opener.open(QIODevice::WriteOnly)) {
+            opener.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n").arg(dir.filePath(QStringLiteral("opened"))).toUtf8());
+            opener.close();
+            opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner);
+        }
+        env.insert(QStringLiteral("PATH"), bin + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+        env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+        env.remove(QStringLiteral("DESKTOP_SESSION"));
+        env.insert(QStringLiteral("QBKVANTA_STARTUP_PROBE"), QStringLiteral("quotation"));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(QBK_PROGRAM), {QStringLiteral("/quoteid=4711")});
+        ASSERT_TRUE(program.waitForStarted(5000));
+    }
+
+    // The documents folder of the user the program runs as.
+    QString documents() const { return dir.filePath(QStringLiteral("home/Documents")); }
 };
 
 TEST_F(QuotationMode, TheManagerOpensOnTheQuotationAndItsCloseBoxAsksBeforeTheProgramEnds) {
-    ShowCrmWindow();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("QBKVANTA_INSTALL_SETTINGS"), dir.filePath(QStringLiteral("QBKVANTA.ini")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("user-data")));
-    env.insert(QStringLiteral("QBKVANTA_STARTUP_PROBE"), QStringLiteral("quotation"));
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(QBK_PROGRAM), {QStringLiteral("/quoteid=4711")});
-    ASSERT_TRUE(program.waitForStarted(5000));
+    StartProgram();
 
     const auto report = ReadReport();
     ASSERT_EQ(report.count("quotation manager shown"), 1u) << program.readAllStandardError().toStdString();
@@ -168,6 +261,87 @@ TEST_F(QuotationMode, TheManagerOpensOnTheQuotationAndItsCloseBoxAsksBeforeThePr
     ASSERT_TRUE(program.waitForFinished(20000)) << "the program did not end";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
+}
+
+const std::string kMainTitle = QStringLiteral("%1 Version %2.%3")
+                                   .arg(QString::fromLatin1(build::kTitle))
+                                   .arg(build::kVersionMajor)
+                                   .arg(build::kVersionMinor)
+                                   .toStdString();
+constexpr const char* kCostingTitle = " VANTA Costing";
+
+TEST_F(QuotationMode, AnItemCostedAndSavedWithItsQuantityShowsInTheManagerAndEditBringsItBack) {
+    StartProgram();
+    ASSERT_EQ(ReadReport()["item"], "3") << seen << program.readAllStandardError().toStdString();
+
+    // Add, and Yes: the splash, then the main window.
+    ASSERT_TRUE(Press(kManagerTitle, "QuoteManager", "CmdAddItem"));
+    ASSERT_TRUE(User({QStringLiteral("answer"), QStringLiteral("Add New Item"), QStringLiteral("y")})) << Said();
+    const char* main = kMainTitle.c_str();
+    const std::string supply = FocusOn(main, "frmHR", "txtAirVolSupplyVertical");
+    ASSERT_FALSE(supply.empty()) << seen;
+    ASSERT_NE(supply, "frmHR txtAirVolSupplyVertical = 2.3");
+    // Tabbing into a box selects its text: typing replaces it.
+    ASSERT_TRUE(User({QStringLiteral("key"), QString::fromLatin1(main), QStringLiteral("2"), QStringLiteral("."),
+                      QStringLiteral("3")}));
+    ASSERT_TRUE(Press(main, "frmHR", "cmdCalculate"));
+    ASSERT_TRUE(Press(main, "frmHR", "cmdCosting"));
+
+    // The costing window (no password while a quotation is open): Calculate, Save.
+    ASSERT_TRUE(Press(kCostingTitle, "frmHRCosting", "cmdcost"));
+    ASSERT_TRUE(Press(kCostingTitle, "frmHRCosting", "Save"));
+    ASSERT_FALSE(FocusOn("Quantity", "Qty", "txtQty").empty()) << seen;
+    ASSERT_TRUE(User({QStringLiteral("key"), QStringLiteral("Quantity"), QStringLiteral("ctrl+a"), QStringLiteral("2")}));
+    ASSERT_TRUE(User({QStringLiteral("key"), QStringLiteral("Quantity"), QStringLiteral("Return")}));
+
+    auto report = ReadReport();
+    ASSERT_EQ(report["quotation manager shown"], "yes") << seen << program.readAllStandardError().toStdString();
+    EXPECT_EQ(report["item"], "4");
+    EXPECT_EQ(report["counter"], " 4 / 4");
+    EXPECT_EQ(report["quantity"], "2");
+
+    // Edit, and Yes: the main window again with the item's values.
+    ASSERT_TRUE(Press(kManagerTitle, "QuoteManager", "CmdEdit"));
+    ASSERT_TRUE(User({QStringLiteral("answer"), QStringLiteral("Edit Item"), QStringLiteral("y")})) << Said();
+    focus.clear();
+    EXPECT_EQ(FocusOn(main, "frmHR", "txtAirVolSupplyVertical"), "frmHR txtAirVolSupplyVertical = 2.3") << seen;
+}
+
+TEST_F(QuotationMode, CreateQuoteDocumentFromTheManagersMenuSavesTheDocument) {
+    StartProgram();
+    ASSERT_EQ(ReadReport()["item"], "3") << seen << program.readAllStandardError().toStdString();
+
+    // Alt takes the keyboard to the menu bar, File opens on its first entry: tried again (the
+    // menu closed with Escape) until the document type window takes the keyboard.
+    bool shown = false;
+    for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+        ASSERT_TRUE(User({QStringLiteral("key"), QString::fromLatin1(kManagerTitle), QStringLiteral("Alt_L"),
+                          QStringLiteral("Down"), QStringLiteral("Return")}));
+        shown = !Next("focus: QuotationType ", 5000).empty();
+        if (!shown) {
+            ASSERT_TRUE(User({QStringLiteral("key"), QString::fromLatin1(kManagerTitle), QStringLiteral("Escape"),
+                              QStringLiteral("Escape")}));
+        }
+    }
+    ASSERT_TRUE(shown) << "Create Quote Document showed no document type window; the program said:\n" << Said();
+    // OK is the window's default button.
+    ASSERT_TRUE(User({QStringLiteral("key"), QStringLiteral("Quotation Type"), QStringLiteral("Return")}));
+
+    const QString expected = QDir(documents()).filePath(QStringLiteral("Quotation 0007-04.docx"));
+    const QDeadlineTimer deadline(20000);
+    while (!QFile::exists(expected) && !deadline.hasExpired()) program.waitForReadyRead(100);
+    ASSERT_TRUE(QFile::exists(expected)) << QDir(documents()).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString()
+                                         << "\n" << Said() << program.readAllStandardError().toStdString();
+    const auto read = docx::ReadDocx(QFile::encodeName(expected).toStdString());
+    ASSERT_NE(read.bookmark("QuoteNumber"), nullptr);
+    EXPECT_EQ(read.bookmark("QuoteNumber")->text, "0007");
+    EXPECT_EQ(read.bookmark("ProjectRef")->text, "Riverside Offices");
+    // Saved, the document is handed to the desktop's word processor.
+    QFile opened(dir.filePath(QStringLiteral("opened")));
+    const QDeadlineTimer handed(20000);
+    while (!opened.exists() && !handed.hasExpired()) program.waitForReadyRead(100);
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(opened.readAll().contains("Quotation%200007-04.docx")) << Said();
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 //                                 titled BOX shows (a window blocked a moment ago ignores it)
 //   qbk_xcb_user answer TITLE CHAR  types one character into the window until the window goes
 //                                   (a box shown a moment ago may not take keys yet)
+//   qbk_xcb_user key TITLE KEY...  gives the window the keyboard and presses each KEY once in it:
+//                                  a character, space, Tab, Return, Down, Escape, Alt_L or ctrl+CHAR
 // Waits up to ten seconds for a shown window with exactly this title (_NET_WM_NAME or WM_NAME);
 // exits 0 once done, 1 when no such window came (or it did not go), 2 without a display.
 #include <xcb/xcb.h>
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <unistd.h>
 
@@ -53,7 +56,19 @@ xcb_window_t Find(xcb_connection_t* c, xcb_window_t parent, const std::string& t
     return found;
 }
 
-xcb_keycode_t KeycodeOf(xcb_connection_t* c, char ch) {
+// The key symbol of a key name, 0 when unknown.
+xcb_keysym_t KeysymOf(const std::string& name) {
+    static const struct {
+        const char* name;
+        xcb_keysym_t sym;
+    } named[] = {{"Tab", 0xff09}, {"Return", 0xff0d}, {"Down", 0xff54},
+                 {"Escape", 0xff1b}, {"Alt_L", 0xffe9}, {"space", 0x20}};
+    for (const auto& n : named)
+        if (name == n.name) return n.sym;
+    return name.size() == 1 ? static_cast<xcb_keysym_t>(static_cast<unsigned char>(name[0])) : 0;
+}
+
+xcb_keycode_t KeycodeOf(xcb_connection_t* c, xcb_keysym_t ch) {
     const xcb_setup_t* setup = xcb_get_setup(c);
     const int count = setup->max_keycode - setup->min_keycode + 1;
     xcb_get_keyboard_mapping_reply_t* r = xcb_get_keyboard_mapping_reply(
@@ -63,7 +78,7 @@ xcb_keycode_t KeycodeOf(xcb_connection_t* c, char ch) {
         const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(r);
         for (int k = 0; k < count && !code; ++k)
             for (int j = 0; j < r->keysyms_per_keycode; ++j)
-                if (syms[k * r->keysyms_per_keycode + j] == static_cast<xcb_keysym_t>(ch)) {
+                if (syms[k * r->keysyms_per_keycode + j] == ch) {
                     code = static_cast<xcb_keycode_t>(setup->min_keycode + k);
                     break;
                 }
@@ -72,11 +87,43 @@ xcb_keycode_t KeycodeOf(xcb_connection_t* c, char ch) {
     return code;
 }
 
+bool HasFocus(xcb_connection_t* c, xcb_window_t w) {
+    xcb_get_input_focus_reply_t* f = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const bool focused = f && f->focus == w;
+    std::free(f);
+    return focused;
+}
+
+// Waits up to two seconds until the window has the keyboard.
+bool Focused(xcb_connection_t* c, xcb_window_t w) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (HasFocus(c, w)) return true;
+        usleep(20000);
+    }
+    return false;
+}
+
+void SendKey(xcb_connection_t* c, xcb_window_t root, xcb_window_t w, xcb_keycode_t code, uint8_t type, uint16_t state) {
+    // Each press and release its own time, as from a keyboard (the same time on both reads as
+    // a key held down).
+    static xcb_timestamp_t time = static_cast<xcb_timestamp_t>(std::time(nullptr)) * 1000u;
+    xcb_key_press_event_t e{};
+    e.response_type = type;
+    e.detail = code;
+    e.time = time += 10;
+    e.root = root;
+    e.event = w;
+    e.child = XCB_NONE;
+    e.same_screen = 1;
+    e.state = state;
+    xcb_send_event(c, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s close TITLE BOX | answer TITLE CHAR\n", argv[0]);
+        std::fprintf(stderr, "usage: %s close TITLE BOX | answer TITLE CHAR | key TITLE KEY...\n", argv[0]);
         return 2;
     }
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
@@ -123,8 +170,42 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "closing \"%s\" showed no \"%s\"\n", title.c_str(), box.c_str());
         xcb_disconnect(c);
         return 1;
+    } else if (std::strcmp(argv[1], "key") == 0) {
+        for (int k = 3; k < argc; ++k) {
+            std::string name = argv[k];
+            uint16_t state = 0;
+            if (name.rfind("ctrl+", 0) == 0) {
+                state = XCB_MOD_MASK_CONTROL;
+                name = name.substr(5);
+            }
+            const xcb_keysym_t sym = KeysymOf(name);
+            const xcb_keycode_t code = sym ? KeycodeOf(c, sym) : 0;
+            if (!code) {
+                std::fprintf(stderr, "no key for \"%s\"\n", argv[k]);
+                xcb_disconnect(c);
+                return 2;
+            }
+            // Without a window manager nobody hands a newly shown window the keyboard: the helper
+            // does, as a window manager does when the user clicks into the window.
+            if (k == 3 && !HasFocus(c, w)) {
+                xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, w, XCB_CURRENT_TIME);
+                xcb_flush(c);
+            }
+            if (!Focused(c, w)) {
+                std::fprintf(stderr, "the window \"%s\" did not take the keyboard\n", title.c_str());
+                xcb_disconnect(c);
+                return 1;
+            }
+            // Alt alone is released with itself held, as a keyboard reports it.
+            SendKey(c, screen->root, w, code, XCB_KEY_PRESS, state);
+            SendKey(c, screen->root, w, code, XCB_KEY_RELEASE, sym == 0xffe9 ? static_cast<uint16_t>(XCB_MOD_MASK_1) : state);
+            xcb_flush(c);
+            usleep(50000);
+        }
+        xcb_disconnect(c);
+        return 0;
     } else {
-        const xcb_keycode_t code = KeycodeOf(c, argv[3][0]);
+        const xcb_keycode_t code = KeycodeOf(c, static_cast<unsigned char>(argv[3][0]));
         if (!code) {
             std::fprintf(stderr, "no key for '%c'\n", argv[3][0]);
             xcb_disconnect(c);
