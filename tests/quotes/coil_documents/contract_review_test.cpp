@@ -612,12 +612,7 @@ TEST_P(ContractReviewTest, MissingTemplateMakesNoDocument) {
               "The template ORRINCRD ");
 }
 
-std::string Slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using docx::test::Slurp;
 
 // What runs once, on the embedded files: the conversion by LibreOffice and the program's command.
 class ContractReviewOnceTest : public ContractReviewTest {};
