@@ -2,6 +2,7 @@
 // quotation of 200 live items with two customers, on the embedded SQLite files and on a
 // PostgreSQL server (QBK_TEST_PG_HOST/PORT/USER; skipped without them). Runs offscreen.
 #include <benchmark/benchmark.h>
+#include "quotes/manager/quote_context.h"
 #include <unistd.h>
 
 #include <QApplication>
@@ -105,7 +106,7 @@ struct Fixture {
     ~Fixture() {
         FormInstance<QuoteManager>::unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        App().Quotation = QuoteContext{};
+        Quotation() = QuoteContext{};
         SetAppCommandLine(nullptr);
         SetAppWindowProbe(nullptr);
         SetAppDialogs(nullptr);

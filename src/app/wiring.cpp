@@ -1,4 +1,5 @@
 #include "app/wiring.h"
+#include "quotes/manager/quote_context.h"
 
 #include <QApplication>
 #include <string>
@@ -55,9 +56,9 @@ void WireWindows() {
     l.showHelpContents = [] { qbk::HRMisc::ShowHelpContents(); };
     l.showAbout = [] { ShowAboutWindow(); };
     // ... and the quotation context.
-    l.editingItem = [] { return App().Quotation.EditingItem; };
-    l.itemScrollPosition = [] { return static_cast<int>(App().Quotation.ItemScrollPosition); };
-    l.standaloneMode = [] { return App().Quotation.StandaloneMode; };
+    l.editingItem = [] { return Quotation().EditingItem; };
+    l.itemScrollPosition = [] { return static_cast<int>(Quotation().ItemScrollPosition); };
+    l.standaloneMode = [] { return Quotation().StandaloneMode; };
     // While an item is edited the costing window opens on its stored costing; Save stores the
     // item through the quantity window.
     l.loadItemCosting = [](int position) { Main::LoadItemCosting(position); };
@@ -79,7 +80,7 @@ WiredProgram::WiredProgram(int argc, char** argv) {
 
     WireWindows();
     // A fresh start: no quotation open, the mode not decided yet.
-    App().Quotation = QuoteContext{};
+    Quotation() = QuoteContext{};
 
     SetProgramArguments(argc, argv);
     // Server logins take their password from the environment, else the desktop keyring.

@@ -3,6 +3,7 @@
 // quotation document saved under the documents folder and handed to the desktop. Only the seams
 // are fakes: message boxes, modal windows, the CRM window probe, the keyring and the desktop.
 #include <gtest/gtest.h>
+#include "quotes/manager/quote_context.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -129,7 +130,7 @@ protected:
         if (FormInstance<frmHR>::isLoaded()) delete FormInstance<frmHR>::get();
         for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        App().Quotation = QuoteContext{};
+        Quotation() = QuoteContext{};
         Main::Links() = Main::ManagerLinks{};
         Hooks() = SelectionHooks{};
         costing::Links() = costing::CostingLinks{};

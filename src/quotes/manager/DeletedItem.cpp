@@ -1,4 +1,5 @@
 #include "quotes/manager/DeletedItem.h"
+#include "quotes/manager/quote_context.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -54,7 +55,7 @@ DeletedItem::DeletedItem() {
 void DeletedItem::DeletedItem_CmdAddDeletedItem_Click() {
     QListWidgetItem* entry = DeletedItems->currentItem();
     if (!entry || !entry->isSelected()) return;
-    const QuoteContext& ctx = App().Quotation;
+    const QuoteContext& ctx = Quotation();
     try {
         Item().RestoreItem(entry->text(), QuoteKeys{ctx.QuoteUniqueKey, ctx.CurrentQuotationNumber});
     } catch (const DbError& e) {

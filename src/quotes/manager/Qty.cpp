@@ -1,4 +1,5 @@
 #include "quotes/manager/Qty.h"
+#include "quotes/manager/quote_context.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -59,7 +60,7 @@ Qty::Qty() {
 
 void Qty::Qty_Command1_Click() {
     using costing::frmHRCosting;
-    QuoteContext& ctx = App().Quotation;
+    QuoteContext& ctx = Quotation();
     Dialogs& dialogs = AppDialogs();
     frmHRCosting* costingWindow = FormInstance<frmHRCosting>::isLoaded() ? FormInstance<frmHRCosting>::get() : nullptr;
 

@@ -1,4 +1,5 @@
 #include "quotes/manager/QuotationType.h"
+#include "quotes/manager/quote_context.h"
 
 #include <QCloseEvent>
 #include <QDate>
@@ -181,7 +182,7 @@ void mnuCreateQuoteDoc() {
 }
 
 quote_document::QuotationInput QuotationDocumentInput() {
-    const QuoteContext& ctx = App().Quotation;
+    const QuoteContext& ctx = Quotation();
     Quote& quote = CurrentQuote();
     quote_document::QuotationInput in;
     in.QuoteUniqueKey = ctx.QuoteUniqueKey;

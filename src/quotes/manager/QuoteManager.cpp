@@ -1,4 +1,5 @@
 #include "quotes/manager/QuoteManager.h"
+#include "quotes/manager/quote_context.h"
 
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -32,7 +33,7 @@ namespace qbk {
 
 namespace {
 
-QuoteContext& Ctx() { return App().Quotation; }
+QuoteContext& Ctx() { return Quotation(); }
 
 QString Plain(double v) { return QString::fromStdString(PlainNumber(v)); }
 

@@ -1,4 +1,5 @@
 #include "quotes/manager/ViewItem.h"
+#include "quotes/manager/quote_context.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -180,7 +181,7 @@ std::array<QString, 30> ItemDetailTexts(const ItemValues& v) {
 bool ShowItemDetails(int32_t position) {
     Item item;
     try {
-        if (!item.SearchItem(position, App().Quotation.QuoteUniqueKey)) {
+        if (!item.SearchItem(position, Quotation().QuoteUniqueKey)) {
             AppDialogs().message("No item to view", "No Items", MsgIcon::Information);
             return false;
         }
@@ -194,9 +195,9 @@ bool ShowItemDetails(int32_t position) {
 }
 
 void ShowViewItem(int32_t scrollValue) {
-    App().Quotation.ItemScrollPosition = scrollValue;
+    Quotation().ItemScrollPosition = scrollValue;
     FormInstance<ViewItem>::unload();
-    if (!ShowItemDetails(App().Quotation.ItemScrollPosition)) {
+    if (!ShowItemDetails(Quotation().ItemScrollPosition)) {
         FormInstance<ViewItem>::unload();
         return;
     }

@@ -1,4 +1,5 @@
 #include "quotes/manager/edit_item.h"
+#include "quotes/manager/quote_context.h"
 
 #include <string>
 
@@ -25,7 +26,7 @@ std::string Text(const ItemValues& v, const char* column) { return ValueText(v, 
 // Reads the live item at `position` of the open quotation; the user is told when it cannot be.
 bool ReadItem(int32_t position, Item& item, const char* action) {
     try {
-        if (item.SearchItem(position, App().Quotation.QuoteUniqueKey)) return true;
+        if (item.SearchItem(position, Quotation().QuoteUniqueKey)) return true;
         AppDialogs().message("The item is no longer in the quotation.", "No Items", MsgIcon::Information);
     } catch (const DbError& e) {
         AppDialogs().message((QStringLiteral("The item could not be ") + QLatin1String(action) + QStringLiteral(".\n\n") +
@@ -116,7 +117,7 @@ bool EditItem(int32_t position) {
     frmHR& hr = MainWindow();
     FormInstance<QuoteManager>::unload();
     WriteItemToMainWindow(v);
-    App().Quotation.EditingItem = true;
+    Quotation().EditingItem = true;
     // Showing the main window clears its costing and printing state: the costing window always
     // starts afresh, from OpenCostingWindow and LoadItemCosting.
     hr.show();

@@ -1,4 +1,5 @@
 #include "quotes/manager/startup.h"
+#include "quotes/manager/quote_context.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -35,7 +36,7 @@ ManagerLinks& Links() {
 }
 
 Quote& CurrentQuote() {
-    auto& q = App().Quotation.CurrentQuote;
+    auto& q = Quotation().CurrentQuote;
     if (!q) q = std::make_unique<Quote>();
     return *q;
 }
@@ -56,7 +57,7 @@ void HideStartupWindow() {
 }
 
 void RunStandalone() {
-    App().Quotation.CurrentQuote.reset();
+    Quotation().CurrentQuote.reset();
     costing::SetCostingUnlocked(false);
     HideStartupWindow();
     ShowSplash();
@@ -89,7 +90,7 @@ void ReadQuotation(Quote& quote, const QuoteContext& ctx, QuotationRead& r) {
 }  // namespace
 
 void StartUp() {
-    QuoteContext& ctx = App().Quotation;
+    QuoteContext& ctx = Quotation();
     const bool first = !ctx.ModeDecided;
     if (first) {
         // The mode is the one the program was started in; a refresh never asks again.
@@ -193,7 +194,7 @@ void ResetItemPanel() {
 void LoadCustomers() {
     QuoteManager* m = FormInstance<QuoteManager>::get();
     m->SSTab1->setCurrentIndex(0);
-    const QuoteContext& ctx = App().Quotation;
+    const QuoteContext& ctx = Quotation();
     Customer customers;
     try {
         customers.GetCustomer(ctx.CurrentQuotationNumber, ctx.QuoteUniqueKey);

@@ -1,6 +1,7 @@
 // The quotation manager window: its item panel and buttons, the header fields written as they
 // change, the totals chain, the discount range, the customer panel and closing the window.
 #include <QCloseEvent>
+#include "quotes/manager/quote_context.h"
 #include <QTest>
 
 #include "costing/costing_state.h"
@@ -217,7 +218,7 @@ TEST_P(QuoteManagerTest, ADiscountOutsideNoughtToAHundredIsNeitherStoredNorPrice
     EXPECT_TRUE(m->text7->hasFocus());
     // Stored out of range by someone else: shown, refused, never a net of 0.
     SetColumn("Discount", 150);
-    App().Quotation.AddingItem = true;
+    Quotation().AddingItem = true;
     Main::StartUp();
     EXPECT_EQ(m->text7->text(), "150");
     EXPECT_EQ(m->Label6->text(), "");
@@ -288,13 +289,13 @@ TEST_P(QuoteManagerTest, AddHandsOverToTheSplashWithTheLockOpen) {
     EXPECT_EQ(dialogs.shown.back().text, "Are You Sure You Want to Add New Item");
     EXPECT_EQ(dialogs.shown.back().title, "Add New Item");
     EXPECT_TRUE(FormInstance<QuoteManager>::isLoaded());
-    EXPECT_FALSE(App().Quotation.AddingItem);
+    EXPECT_FALSE(Quotation().AddingItem);
 
     costing::Costing().CostingUnlocked = false;
     dialogs.answers = {true};
     m->CmdAddItem->click();
     EXPECT_FALSE(FormInstance<QuoteManager>::isLoaded());
-    EXPECT_TRUE(App().Quotation.AddingItem);
+    EXPECT_TRUE(Quotation().AddingItem);
     EXPECT_TRUE(costing::Costing().CostingUnlocked);
     ASSERT_TRUE(FormInstance<frmSplashHR>::isLoaded());
     EXPECT_TRUE(FormInstance<frmSplashHR>::get()->isVisible());
@@ -316,7 +317,7 @@ TEST_P(QuoteManagerTest, EditViewAndDeletedCallTheirWindowsAfterTheirChecks) {
     m->CmdEdit->click();
     EXPECT_EQ(dialogs.shown.back().text, "Are You Sure You Want to Edit Item 1 ?");
     EXPECT_EQ(dialogs.shown.back().title, "Edit Item");
-    EXPECT_EQ(App().Quotation.ItemScrollPosition, 1);
+    EXPECT_EQ(Quotation().ItemScrollPosition, 1);
     m->Command3->click();
     m->CmdRestore->click();
     m->mnuCreateQuoteDoc->trigger();
@@ -353,7 +354,7 @@ TEST_P(QuoteManagerTest, TheCustomerPanelShowsTheChosenCompanyAndItsOwnContact) 
     ASSERT_EQ(m->ComCustomers->count(), 3);
     ASSERT_EQ(m->ComContacts->count(), 3);
     EXPECT_EQ(m->ComCustomers->itemText(1), "Bolt & Co");
-    EXPECT_EQ(App().Quotation.CustomerAccounts, (std::vector<QString>{"A1", "B2", "C3"}));
+    EXPECT_EQ(Quotation().CustomerAccounts, (std::vector<QString>{"A1", "B2", "C3"}));
     auto address = [&] {
         QStringList lines;
         for (int i = 0; i < m->lstAddress->count(); ++i) lines << m->lstAddress->item(i)->text();

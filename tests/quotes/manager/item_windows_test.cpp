@@ -3,6 +3,7 @@
 // edited back into those windows, viewed, deleted and restored. Only the seams are fakes:
 // message boxes, modal windows, the CRM window probe and the keyring.
 #include <gtest/gtest.h>
+#include "quotes/manager/quote_context.h"
 
 #include <QApplication>
 #include <QDir>
@@ -111,7 +112,7 @@ protected:
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         program = std::make_unique<app::WiredProgram>(static_cast<int>(args.size()), argv.data());
-        ASSERT_FALSE(App().Quotation.StandaloneMode) << dialogs.lastText();
+        ASSERT_FALSE(Quotation().StandaloneMode) << dialogs.lastText();
         ASSERT_TRUE(Manager()->isVisible());
     }
 
@@ -131,7 +132,7 @@ protected:
         if (FormInstance<frmHR>::isLoaded()) delete FormInstance<frmHR>::get();
         for (QWidget* w : QApplication::topLevelWidgets()) w->close(), w->hide();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        App().Quotation = QuoteContext{};
+        Quotation() = QuoteContext{};
         Hooks() = SelectionHooks{};
         costing::Links() = costing::CostingLinks{};
         Main::Links() = Main::ManagerLinks{};
@@ -263,7 +264,7 @@ protected:
         dialogs.answers = {true};
         Manager()->CmdEdit->click();
         QCoreApplication::processEvents();
-        ASSERT_TRUE(App().Quotation.EditingItem);
+        ASSERT_TRUE(Quotation().EditingItem);
         ASSERT_TRUE(Hr().isVisible());
         ASSERT_FALSE(FormInstance<QuoteManager>::isLoaded() && Manager()->isVisible());
     }
@@ -423,7 +424,7 @@ TEST_P(ItemWindows, StoredItemsComeBackAsTheyWereStored) {
         Cost();
         const int count = StoredCount();
         SaveWithQuantity(nullptr);
-        EXPECT_FALSE(App().Quotation.EditingItem);
+        EXPECT_FALSE(Quotation().EditingItem);
         EXPECT_TRUE(Manager()->isVisible());
         const ItemValues again = StoredAt(position);
         EXPECT_TRUE(again == stored);
@@ -458,13 +459,13 @@ TEST_P(ItemWindows, AddedItemShowsInTheManagerAndEditBringsItBack) {
     EXPECT_EQ(Manager()->lblExWorkPriceItem->text().toStdString(), price);
     EXPECT_EQ(Manager()->lblTotalPrice->text().toLongLong(), 2 * std::stoll(price));
     EXPECT_EQ(StoredCount(), 1);
-    EXPECT_EQ(App().Quotation.ItemCount, 1);
+    EXPECT_EQ(Quotation().ItemCount, 1);
     EXPECT_FALSE(Hr().isVisible());
 
     StartEditing();
     EXPECT_EQ(Hr().text("txtPressure"), "99.8");
     EXPECT_EQ(FormInstance<Qty>::get()->txtQty->text(), "2");
-    EXPECT_TRUE(App().Quotation.EditingItem);
+    EXPECT_TRUE(Quotation().EditingItem);
 }
 
 // An item of selection mode stored with the bin payback (as another program version may have
@@ -504,7 +505,7 @@ TEST_P(ItemWindows, ItemsAreNumberedAndPositionedAsTheManagerShowsThem) {
     EXPECT_EQ(Manager()->lblItemNumber->text(), "4");
     EXPECT_EQ(Counter(), " 3 / 3");
     EXPECT_EQ(StoredCount(), 4);
-    EXPECT_EQ(App().Quotation.ItemCount, 4);
+    EXPECT_EQ(Quotation().ItemCount, 4);
 
     // Editing item 2 overwrites its row; the count stays and the manager shows the last item.
     Manager()->ItemScroll->setValue(2);
@@ -551,7 +552,7 @@ TEST_P(ItemWindows, RefusedQuantitiesStoreNothingAndKeepTheWindowsOpen) {
                                                                               : "Non-Numeric Value or Return Key Pressed")
             << refused;
         EXPECT_EQ(Rows(), 0) << refused;
-        EXPECT_TRUE(App().Quotation.AddingItem);
+        EXPECT_TRUE(Quotation().AddingItem);
         EXPECT_TRUE(FormInstance<frmHRCosting>::isLoaded());
         EXPECT_TRUE(Hr().isVisible());
         EXPECT_FALSE(Manager()->isVisible());
@@ -614,7 +615,7 @@ TEST_P(ItemWindows, AnItemGoneMeanwhileIsNotOpened) {
     dialogs.answers = {true};
     Manager()->CmdEdit->click();
     EXPECT_EQ(dialogs.lastText(), "The item is no longer in the quotation.");
-    EXPECT_FALSE(App().Quotation.EditingItem);
+    EXPECT_FALSE(Quotation().EditingItem);
     EXPECT_TRUE(Manager()->isVisible());
     EXPECT_FALSE(FormInstance<frmHR>::isLoaded() && Hr().isVisible());
     Manager()->Command3->click();   // no view window: the modal runner would fail the test
@@ -657,7 +658,7 @@ TEST_P(ItemWindows, AnIncompleteCostingIsStoredOnlyWhenTheUserSaysSo) {
     dialogs.answers = {false};
     SaveWithQuantity(nullptr);
     EXPECT_TRUE(StoredAt(2) == before);
-    EXPECT_TRUE(App().Quotation.EditingItem);
+    EXPECT_TRUE(Quotation().EditingItem);
 }
 
 // A database failure at OK is shown; nothing is half-stored, the windows keep their entries, and
@@ -675,7 +676,7 @@ TEST_P(ItemWindows, ADatabaseFailureAtOkKeepsTheSelectionForAnotherTry) {
     ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_NE(dialogs.lastText().find("The item could not be stored."), std::string::npos) << dialogs.lastText();
     EXPECT_EQ(Rows(), 0);
-    EXPECT_TRUE(App().Quotation.AddingItem);
+    EXPECT_TRUE(Quotation().AddingItem);
     ASSERT_TRUE(FormInstance<frmHRCosting>::isLoaded());
     EXPECT_EQ(Costing()->text("txtExWorksPriceSterling"), price);
     EXPECT_TRUE(Hr().isVisible());
@@ -763,7 +764,7 @@ TEST_P(ItemWindows, TheViewWindowShowsTheStoredValues) {
         };
         Manager()->Command3->click();
         EXPECT_EQ(views, 1);
-        EXPECT_EQ(App().Quotation.ItemScrollPosition, c.position);
+        EXPECT_EQ(Quotation().ItemScrollPosition, c.position);
         EXPECT_FALSE(FormInstance<ViewItem>::isLoaded());
     }
 }

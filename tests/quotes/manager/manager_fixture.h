@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include "quotes/manager/quote_context.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -66,7 +67,7 @@ protected:
         SetAppWindowProbe(&crm);
         SetAppCommandLine(&commandLine);
         Hooks().endProgram = [this] { ++ended; };
-        App().Quotation = QuoteContext{};
+        Quotation() = QuoteContext{};
         costing::Costing() = costing::CostingState{};
         AddQuoteOrder(kKey, kNumber, QStringLiteral("Project X"), QDate(2004, 5, 12));
     }
@@ -78,7 +79,7 @@ protected:
         if (FormInstance<frmHR>::isLoaded()) delete FormInstance<frmHR>::get();
         for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        App().Quotation = QuoteContext{};
+        Quotation() = QuoteContext{};
         Main::Links() = Main::ManagerLinks{};
         Hooks() = SelectionHooks{};
         SetAppCommandLine(nullptr);

@@ -1,6 +1,7 @@
 // Start-up: the mode decided once, the quotation opened for the first time or again, the item
 // panel on the last live item, the captions, and a database that fails.
 #include <QLocale>
+#include "quotes/manager/quote_context.h"
 
 #include "costing/costing_state.h"
 #include "manager_fixture.h"
@@ -15,8 +16,8 @@ TEST_P(StartUpTest, AFirstOpeningInsertsTheDefaultRowAndEmptiesThePanel) {
     ASSERT_NE(m, nullptr) << dialogs.lastText();
     EXPECT_TRUE(m->isVisible());
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.lastText();
-    EXPECT_FALSE(App().Quotation.QuoteFound);
-    EXPECT_FALSE(App().Quotation.StandaloneMode);
+    EXPECT_FALSE(Quotation().QuoteFound);
+    EXPECT_FALSE(Quotation().StandaloneMode);
     EXPECT_TRUE(costing::Costing().CostingUnlocked);
     EXPECT_EQ(Column("Username").toString(), "Test");
     EXPECT_EQ(Column("NoOfItems").toInt(), 0);
@@ -60,15 +61,15 @@ TEST_P(StartUpTest, ThePanelShowsTheLastLiveItemWhateverTheCount) {
         SetColumn("Freight", 4.5);
         SetColumn("Installation", 10);
         SetColumn("Discount", 5);
-        App().Quotation = QuoteContext{};
+        Quotation() = QuoteContext{};
         FormInstance<QuoteManager>::unload();
         // A panel already at position 1 must still be refreshed.
         QuoteManager* m = Start();
         ASSERT_NE(m, nullptr);
-        EXPECT_TRUE(App().Quotation.QuoteFound);
-        EXPECT_EQ(App().Quotation.ItemCount, static_cast<int>(c.items.size()));
+        EXPECT_TRUE(Quotation().QuoteFound);
+        EXPECT_EQ(Quotation().ItemCount, static_cast<int>(c.items.size()));
         EXPECT_EQ(m->lblItemNumber->text(), QString::number(c.shownItem));
-        EXPECT_EQ(App().Quotation.CurrentItemNumber, c.shownItem);
+        EXPECT_EQ(Quotation().CurrentItemNumber, c.shownItem);
         EXPECT_EQ(m->QuoteDetails[5]->text(), c.counter);
         EXPECT_EQ(m->ItemScroll->minimum(), c.minimum);
         EXPECT_EQ(m->ItemScroll->maximum(), c.maximum);
@@ -118,8 +119,8 @@ TEST_P(StartUpTest, TheModeIsDecidedOnceARefreshWithTheCrmGoneStaysOnTheQuotatio
     ASSERT_TRUE(FormInstance<QuoteManager>::isLoaded());
     EXPECT_TRUE(m->isVisible());
     EXPECT_FALSE(FormInstance<frmSplashHR>::isLoaded());
-    EXPECT_FALSE(App().Quotation.StandaloneMode);
-    EXPECT_EQ(App().Quotation.QuoteUniqueKey, kKey);
+    EXPECT_FALSE(Quotation().StandaloneMode);
+    EXPECT_EQ(Quotation().QuoteUniqueKey, kKey);
     EXPECT_TRUE(costing::Costing().CostingUnlocked);
     EXPECT_EQ(m->QuoteDetails[5]->text(), " 2 / 2");
     // A header edit still reaches the open quotation.
@@ -133,11 +134,11 @@ TEST_P(StartUpTest, StandAloneWithoutTheCrmWindowOrCommandLine) {
         crm.running = crmRunning;
         FixedCommandLine empty("");
         SetAppCommandLine(crmRunning ? &empty : &commandLine);
-        App().Quotation = QuoteContext{};
+        Quotation() = QuoteContext{};
         costing::Costing().CostingUnlocked = true;
         EXPECT_EQ(Start(), nullptr);
-        EXPECT_TRUE(App().Quotation.StandaloneMode);
-        EXPECT_FALSE(App().Quotation.CurrentQuote);
+        EXPECT_TRUE(Quotation().StandaloneMode);
+        EXPECT_FALSE(Quotation().CurrentQuote);
         EXPECT_FALSE(costing::Costing().CostingUnlocked);
         ASSERT_TRUE(FormInstance<frmSplashHR>::isLoaded());
         EXPECT_TRUE(FormInstance<frmSplashHR>::get()->isVisible());
@@ -155,13 +156,13 @@ TEST_P(StartUpTest, UnderADecimalCommaAStoredFreightComesBackWhole) {
     m->Text5->setText("12.5");
     m->Text4->setText("7.25");
     EXPECT_EQ(Column("Freight").toDouble(), 12.5);
-    App().Quotation.AddingItem = true;
+    Quotation().AddingItem = true;
     Main::StartUp();   // the refresh after a stored item
     EXPECT_EQ(m->Text5->text(), "12.5");
     EXPECT_EQ(m->Text4->text(), "7.25");
     EXPECT_EQ(Column("Freight").toDouble(), 12.5);
     EXPECT_EQ(Column("Installation").toDouble(), 7.25);
-    EXPECT_FALSE(App().Quotation.AddingItem);
+    EXPECT_FALSE(Quotation().AddingItem);
     QLocale::setDefault(before);
 }
 
@@ -170,7 +171,7 @@ TEST_P(StartUpTest, ADatabaseThatFailsAtTheFirstOpeningIsToldAndTheProgramRunsSt
     EXPECT_EQ(Start(), nullptr);
     ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_NE(dialogs.lastText().find("could not be opened"), std::string::npos) << dialogs.lastText();
-    EXPECT_TRUE(App().Quotation.StandaloneMode);
+    EXPECT_TRUE(Quotation().StandaloneMode);
     EXPECT_FALSE(costing::Costing().CostingUnlocked);
     EXPECT_TRUE(FormInstance<frmSplashHR>::isLoaded());
 }

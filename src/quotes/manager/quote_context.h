@@ -37,4 +37,7 @@ struct QuoteContext {
     std::vector<QString> CustomerAccounts;
 };
 
+// The program's one quotation context, alive for the whole run.
+QuoteContext& Quotation();
+
 }  // namespace qbk

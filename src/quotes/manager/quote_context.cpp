@@ -1,0 +1,10 @@
+#include "quotes/manager/quote_context.h"
+
+namespace qbk {
+
+QuoteContext& Quotation() {
+    static QuoteContext context;
+    return context;
+}
+
+}  // namespace qbk
