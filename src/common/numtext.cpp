@@ -235,6 +235,36 @@ double LeadingNumber(std::string_view text) {
     return finiteValue(buf).value_or(0.0);
 }
 
+std::optional<double> LeadingNumberOf(std::string_view text) {
+    const std::string s = withoutBlanks(text);
+    size_t i = 0;
+    std::string buf;
+    if (!scanMantissa(s, i, buf)) return std::nullopt;
+    scanExponent(s, i, buf, true);
+    if (auto v = finiteValue(buf)) return v;
+    // Beyond the range: too large, or too small. The place of the first significant digit
+    // against the decimal point, moved by the exponent, tells which.
+    const bool negative = buf.front() == '-';
+    const size_t e = buf.find('e');
+    const std::string mantissa = buf.substr(0, e);
+    long long exponent = 0;
+    if (e != std::string::npos) {
+        const std::string digits = buf.substr(e + 1);
+        // An exponent of thousands of digits is far beyond either end whatever the mantissa.
+        const std::string_view magnitude = std::string_view(digits).substr(digits[0] == '+' || digits[0] == '-' ? 1 : 0);
+        exponent = magnitude.size() > 12 ? 1000000000000LL : std::stoll(std::string(magnitude));
+        if (digits[0] == '-') exponent = -exponent;
+    }
+    const size_t point = mantissa.find('.');
+    const size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string::npos) return negative ? -0.0 : 0.0;
+    const long long intDigits = point == std::string::npos ? static_cast<long long>(mantissa.size() - first)
+                                : first < point            ? static_cast<long long>(point - first)
+                                                           : -static_cast<long long>(first - point - 1);
+    if (intDigits + exponent > 0) return negative ? -HUGE_VAL : HUGE_VAL;
+    return negative ? -0.0 : 0.0;
+}
+
 std::optional<double> ParseRegional(std::string_view text, const NumberFormat& fmt) {
     size_t b = 0, e = text.size();
     while (b < e && isBlank(text[b])) ++b;

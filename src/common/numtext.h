@@ -27,6 +27,10 @@ struct NumberFormat {
 // reading stops at the first character that cannot continue the number, a text that does not
 // begin with a number reads 0. ("12abc" -> 12, "1,000" -> 1, " - 3.5e2x" -> -350, "abc" -> 0)
 double LeadingNumber(std::string_view text);
+// The same rule, telling apart what LeadingNumber reads as 0: nullopt when the text does not begin
+// with a number; plus or minus infinity when its number lies beyond a double's range (309 nines,
+// "1e999"). A number too small for a double reads 0.
+std::optional<double> LeadingNumberOf(std::string_view text);
 
 // The regional numeric test and the value it approves: blanks around the number are allowed, an
 // empty text is not numeric, group separators must stand in groups of three. A plain number with

@@ -20,6 +20,27 @@ TEST(LeadingNumber, ReadsTheNumberTheTextBeginsWith) {
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.value) << "'" << c.text << "'";
 }
 
+TEST(LeadingNumberOf, TellsNoNumberAndANumberBeyondTheRangeFromZero) {
+    const std::string nines(309, '9');
+    struct Case { std::string text; std::optional<double> value; };
+    const Case cases[] = {
+        {"12abc", 12},       {" 1.5", 1.5},   {"0", 0},            {"-0.0x", 0},
+        {"abc", std::nullopt}, {"", std::nullopt}, {"-", std::nullopt}, {".e5", std::nullopt},
+        {nines, HUGE_VAL},   {"-" + nines + "x", -HUGE_VAL}, {"1e999", HUGE_VAL},
+        {"0.000" + nines + "e312", HUGE_VAL}, {"1e-999", 0}, {"1e" + std::string(40, '9'), HUGE_VAL},
+        {"1e-" + std::string(40, '9'), 0},    {"1e308", 1e308},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("'" + c.text.substr(0, 40) + "'");
+        const auto v = LeadingNumberOf(c.text);
+        ASSERT_EQ(v.has_value(), c.value.has_value());
+        if (v) {
+            EXPECT_DOUBLE_EQ(*v, *c.value);
+        }
+        EXPECT_DOUBLE_EQ(LeadingNumber(c.text), v && std::isfinite(*v) ? *v : 0.0);
+    }
+}
+
 TEST(ParseRegional, EnglishFormat) {
     NumberFormat en;  // "." decimal, "," group
     struct Case { const char* text; bool numeric; double value; };
