@@ -306,7 +306,11 @@ TEST_P(StandaloneDecision, FollowsTheWindowAndTheCommandLine) {
         {false, false, "/QUOTEID=42", true, QuoteIdProblem::None, 2},
         {false, false, "/MODE=1", true, QuoteIdProblem::None, 2},
         {true, true, "/QUOTEID=abc", true, QuoteIdProblem::Malformed, 1},
-        {true, true, "/QUOTEID=12abc", true, QuoteIdProblem::Malformed, 1},
+        {true, true, "/QUOTEID=42abc", false, QuoteIdProblem::None, 1},   // its leading number
+        {true, true, "/QUOTEID=42.4 units", false, QuoteIdProblem::None, 1},
+        {true, true, "/QUOTEID=12abc", true, QuoteIdProblem::NoSuchQuote, 1},
+        {true, true, "/QUOTEID=x42", true, QuoteIdProblem::Malformed, 1},
+        {true, true, "/QUOTEID=-", true, QuoteIdProblem::Malformed, 1},
         {true, true, "/QUOTEID=99999999999", true, QuoteIdProblem::OutOfRange, 1},
         {true, true, "/QUOTEID=43", true, QuoteIdProblem::NoSuchQuote, 1},
         {true, true, "/QUOTEID=0", true, QuoteIdProblem::NoSuchQuote, 1},
@@ -335,8 +339,28 @@ TEST_P(StandaloneDecision, FollowsTheWindowAndTheCommandLine) {
     EXPECT_EQ(SqlValue(Catalog::QBKVANTA, QStringLiteral("SELECT COUNT(*) FROM {qbkvanta.Quotation}")).toInt(), 0);
 }
 
+TEST_P(StandaloneDecision, AQuoteIdBeyondADoublesRangeIsOutOfRangeAndOpensNothing) {
+    AddQuoteOrder(0, 100, QStringLiteral("order 0"), QDate(2003, 1, 2));   // what such an id once opened
+    for (const std::string& id : {std::string(309, '9'), std::string(400, '9') + "x", "-" + std::string(309, '9'),
+                                  std::string("1e999")}) {
+        SCOPED_TRACE(id.substr(0, 12));
+        ScriptedProbe probe({true});
+        FixedCommandLine cmd("/QUOTEID=" + id);
+        Quote q(probe, cmd);
+        FakeDialogs dialogs;
+        EXPECT_TRUE(DecideStandalone(q, dialogs));
+        EXPECT_EQ(q.standaloneProblem(), QuoteIdProblem::OutOfRange);
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_NE(dialogs.lastText().find("is out of range. QBK VANTA will run stand-alone."), std::string::npos)
+            << dialogs.lastText();
+        EXPECT_LT(dialogs.lastText().size(), 200u);
+        EXPECT_EQ(q.uniquekey(), 0);
+    }
+    EXPECT_EQ(SqlValue(Catalog::QBKVANTA, QStringLiteral("SELECT COUNT(*) FROM {qbkvanta.Quotation}")).toInt(), 0);
+}
+
 TEST(StandaloneDecisionText, AQuoteIdOfThousandsOfDigitsIsCutInTheMessage) {
-    for (const QString& id : {QString(5000, QChar('7')), QStringLiteral("12") + QString(5000, QChar('x'))}) {
+    for (const QString& id : {QString(5000, QChar('7')), QStringLiteral("x12") + QString(5000, QChar('x'))}) {
         ScriptedProbe probe({true});
         FixedCommandLine cmd(("/QUOTEID=" + id).toStdString());
         Quote q(probe, cmd);

@@ -1,7 +1,6 @@
 #include "quotes/data/Quote.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <cmath>
 
 #include "common/numtext.h"
@@ -40,18 +39,20 @@ QString GetCommandLineArg(const QString& commandLine, const QString& key) {
 
 namespace {
 
-// A quote id is a whole decimal number (a decimal fraction is made whole, halves to even).
+// The quote id is the leading decimal number of the text ("12abc" is 12), made whole with halves
+// to even. A text that does not begin with a number names no quotation; nor does a number beyond
+// the 32-bit range, however long.
 std::optional<int32_t> ParseQuoteId(const QString& text, QuoteIdProblem& problem) {
-    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]*)?$"));
     if (text.isEmpty()) {
         problem = QuoteIdProblem::Missing;
         return std::nullopt;
     }
-    if (!number.match(text).hasMatch()) {
+    const std::optional<double> number = LeadingNumberOf(text.toStdString());
+    if (!number) {
         problem = QuoteIdProblem::Malformed;
         return std::nullopt;
     }
-    const auto id = WholeHalfEven<int32_t>(LeadingNumber(text.toStdString()));
+    const auto id = WholeHalfEven<int32_t>(*number);
     if (!id) {
         problem = QuoteIdProblem::OutOfRange;
         return std::nullopt;
