@@ -104,3 +104,6 @@ CREATE TABLE CostBreakdown (
 );
 CREATE INDEX CustomerQuoteByOrder ON CustomerQuote (QuoteID, QuoteNo);
 CREATE INDEX ItemByQuote ON Item (UniqueKey, ItemNo);
+-- The file's schema version: a catalog made from this file alone (sqlite3 FILE < this file) is
+-- taken as it stands.
+PRAGMA user_version = 1;

@@ -24,3 +24,6 @@ CREATE TABLE contsupp (
   PRIMARY KEY (Recid)
 );
 CREATE INDEX contsuppByAccount ON contsupp (AccountNo);
+-- The file's schema version: a catalog made from this file alone (sqlite3 FILE < this file) is
+-- taken as it stands.
+PRAGMA user_version = 1;

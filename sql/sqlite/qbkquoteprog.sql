@@ -40,3 +40,6 @@ CREATE TABLE quoteord (
   WeekNumber TEXT,
   PRIMARY KEY (uniquekey)
 );
+-- The file's schema version: a catalog made from this file alone (sqlite3 FILE < this file) is
+-- taken as it stands.
+PRAGMA user_version = 1;

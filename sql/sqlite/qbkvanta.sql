@@ -85,3 +85,6 @@ CREATE TABLE Item (
   FOREIGN KEY (uniquekey, QuotationNumber) REFERENCES Quotation (uniquekey, QuotationNumber)
 );
 CREATE INDEX ItemByQuote ON Item (uniquekey, ItemDeleted, Item);
+-- The file's schema version: a catalog made from this file alone (sqlite3 FILE < this file) is
+-- taken as it stands.
+PRAGMA user_version = 1;

@@ -344,5 +344,44 @@ TEST_F(QuotationMode, CreateQuoteDocumentFromTheManagersMenuSavesTheDocument) {
     EXPECT_TRUE(opened.readAll().contains("Quotation%200007-04.docx")) << Said();
 }
 
+// The README's way in: the shipped example quote order loaded with its one command, and the
+// program started on it; its coil quotation makes all three coil documents.
+class ExampleQuotation : public QuotationMode {
+protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X display (run the tests under xvfb-run)";
+        QProcess load;
+        load.start(QStringLiteral(QBK_SOURCE_DIR "/scripts/load-example-quotation"), {dataFolder()});
+        ASSERT_TRUE(load.waitForFinished(120000));
+        ASSERT_EQ(load.exitCode(), 0) << load.readAllStandardError().toStdString();
+        QFile ini(dir.filePath(QStringLiteral("QBKVANTA.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[Database]\nDriver=SQLite\nDataFolder=%1\n").arg(dataFolder()).toUtf8());
+    }
+};
+
+TEST_F(ExampleQuotation, OpensInTheManagerAndMakesTheCoilDocuments) {
+    StartProgram();
+    const auto report = ReadReport();
+    ASSERT_EQ(report.count("quotation manager shown"), 1u) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(report.at("quotation manager shown"), "yes");
+    EXPECT_EQ(report.at("number"), "0012/26");
+    EXPECT_EQ(report.at("project"), "Riverside Offices, Phase 2");
+    EXPECT_EQ(report.at("customers"), "Riverside Air Systems Ltd");
+
+    for (const char* form : {"table", "bookmark", "contract-review"}) {
+        const QString out = dir.filePath(QString::fromLatin1(form) + QStringLiteral(".docx"));
+        QProcess coil;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QBKVANTA_INSTALL_SETTINGS"), dir.filePath(QStringLiteral("QBKVANTA.ini")));
+        coil.setProcessEnvironment(env);
+        coil.start(QStringLiteral(QBK_PROGRAM),
+                   {QStringLiteral("--coil-document"), QString::fromLatin1(form), QStringLiteral("4711"), QStringLiteral("--out"), out});
+        ASSERT_TRUE(coil.waitForFinished(60000)) << form;
+        EXPECT_EQ(coil.exitCode(), 0) << form << ": " << coil.readAllStandardError().toStdString();
+        EXPECT_GT(docx::ReadDocx(out.toStdString()).tables.size(), 0u) << form;
+    }
+}
+
 }  // namespace
 }  // namespace qbk

@@ -1,7 +1,10 @@
 // The embedded schema: created on first use, versioned, refused when newer than the program.
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -70,6 +73,30 @@ TEST(SqliteSchema, AFileOfANewerVersionIsRefused) {
         FAIL();
     } catch (const DbError& e) {
         EXPECT_TRUE(e.text().contains(QStringLiteral("newer version"))) << e.what();
+    }
+}
+
+// Files hashed whole, to tell that opening a catalog changed nothing in it.
+QByteArray FileHash(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+TEST(SqliteSchema, ACatalogMadeByHandFromEachShippedFileIsTakenAsItStands) {
+    QTemporaryDir tmp;
+    for (Catalog cat : {Catalog::QBKVANTA, Catalog::QBKQuoteProg, Catalog::goldmine, Catalog::coildata}) {
+        const QString name = CatalogSchema(cat);
+        const QString path = SqliteCatalogPath(tmp.path(), cat);
+        QProcess sqlite;
+        sqlite.setStandardInputFile(QStringLiteral(QBK_SQL_DIR "/sqlite/") + name + QStringLiteral(".sql"));
+        sqlite.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), path});
+        ASSERT_TRUE(sqlite.waitForFinished(30000)) << "sqlite3 did not run (is it installed?)";
+        ASSERT_EQ(sqlite.exitCode(), 0) << sqlite.readAllStandardError().toStdString();
+        EXPECT_EQ(UserVersion(path), kSchemaVersion) << name.toStdString();
+        const QByteArray before = FileHash(path);
+        EXPECT_NO_THROW(EnsureSqliteCatalog(path, cat, QStringLiteral("Opening"))) << name.toStdString();
+        EXPECT_EQ(FileHash(path), before) << name.toStdString() << " was changed on opening";
     }
 }
 
