@@ -1,6 +1,7 @@
 #include "app/coil_document_command.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -12,10 +13,14 @@
 
 #include "common/dialogs.h"
 #include "common/progress.h"
+#include "common/qt/settings.h"
 #include "platform/docopener/doc_opener.h"
 #include "quotes/coil_documents/coil_common.h"
 #include "quotes/coil_documents/coil_documents.h"
+#include "quotes/data/Quote.h"
 #include "quotes/data/db_error.h"
+#include "quotes/data/start_mode.h"
+#include "quotes/documents/sales_contacts.h"
 
 namespace qbk::app {
 
@@ -77,15 +82,43 @@ public:
     }
 };
 
-// A whole number in the 32-bit range, written with digits only (and a leading minus).
+// A whole number in the 32-bit range, written with digits only (and a leading minus), nothing
+// before or after it (not even a line end).
 bool ParseQuoteId(const QString& text, int32_t& id) {
-    static const QRegularExpression digits(QStringLiteral("^-?[0-9]{1,10}$"));
+    static const QRegularExpression digits(QRegularExpression::anchoredPattern(QStringLiteral("-?[0-9]{1,10}")));
     if (!digits.match(text).hasMatch()) return false;
     bool ok = false;
     const qlonglong v = text.toLongLong(&ok);
     if (!ok || v < INT32_MIN || v > INT32_MAX) return false;
     id = static_cast<int32_t>(v);
     return true;
+}
+
+// The QUOTEID typed, as the refusal shows it on its one line: cut when long, control characters
+// written as escapes.
+QString ShownQuoteIdText(const QString& text) {
+    QString out;
+    for (const QChar c : ShownQuoteId(text)) {
+        if (c == u'\n') out += QStringLiteral("\\n");
+        else if (c == u'\r') out += QStringLiteral("\\r");
+        else if (c == u'\t') out += QStringLiteral("\\t");
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7f) out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else out += c;
+    }
+    return out;
+}
+
+// Installation settings that cannot be used as written, on one line; empty when all is well.
+QString SettingsRefusal() {
+    QStringList problems = UnusableInstallSettings(quote_document::SalesContactsProblems(*InstallSettings()));
+    if (problems.isEmpty()) return QString();
+    constexpr qsizetype kShown = 10;
+    const qsizetype more = problems.size() - kShown;
+    if (more > 0) problems.resize(kShown);
+    QString text = QStringLiteral("The installation settings %1 cannot be used: %2")
+                       .arg(QDir::toNativeSeparators(InstallSettingsPath()), problems.join(QLatin1Char(' ')));
+    if (more > 0) text += QStringLiteral(" (and %1 more)").arg(more);
+    return text.simplified();
 }
 
 }  // namespace
@@ -121,7 +154,14 @@ int CoilDocumentCommand(const QStringList& args) {
         return Usage();
     int32_t quoteId = 0;
     if (!ParseQuoteId(rest[1], quoteId)) {
-        Line(QStringLiteral("QUOTEID must be a whole number (the quote order's key): \"%1\" is not.").arg(rest[1]));
+        Line(QStringLiteral("QUOTEID must be a whole number (the quote order's key): \"%1\" is not.")
+                 .arg(ShownQuoteIdText(rest[1])));
+        return kRefused;
+    }
+    // As at the windowed start: settings that cannot be used as written would take the command to
+    // a database nobody chose; no database is opened.
+    if (const QString refusal = SettingsRefusal(); !refusal.isEmpty()) {
+        Line(refusal);
         return kRefused;
     }
 

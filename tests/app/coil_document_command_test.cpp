@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "coil_fixture.h"
 #include "docx/reader.h"
@@ -128,6 +129,13 @@ TEST_P(CoilDocumentCommandTest, EveryRefusalIsOneLineAndExitTwoAndWritesNothing)
          QStringLiteral("QUOTEID must be a whole number (the quote order's key): \"55x\" is not.")},
         {QStringList{QStringLiteral("table"), QStringLiteral("99999999999")} + toFile,
          QStringLiteral("QUOTEID must be a whole number (the quote order's key): \"99999999999\" is not.")},
+        // Nothing after the number, not even a line end; a long id is cut on the line.
+        {QStringList{QStringLiteral("table"), QStringLiteral("55\n")} + toFile,
+         QStringLiteral("QUOTEID must be a whole number (the quote order's key): \"55\\n\" is not.")},
+        {QStringList{QStringLiteral("table"), QStringLiteral("55 ")} + toFile,
+         QStringLiteral("QUOTEID must be a whole number (the quote order's key): \"55 \" is not.")},
+        {QStringList{QStringLiteral("table"), QString(100000, u'5')} + toFile,
+         QStringLiteral("QUOTEID must be a whole number (the quote order's key): \"%1...\" is not.").arg(QString(20, u'5'))},
         {QStringList{QStringLiteral("table"), QStringLiteral("404")} + toFile, coil_documents::NoQuoteOrderText(404)},
         {QStringList{QStringLiteral("table"), QStringLiteral("56")} + toFile, coil_documents::NoCoilQuoteText(56)},
         {QStringList{QStringLiteral("table"), QStringLiteral("57")} + toFile,
@@ -165,6 +173,60 @@ TEST_P(CoilDocumentCommandTest, EveryRefusalIsOneLineAndExitTwoAndWritesNothing)
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.err.startsWith(QStringLiteral("The template QuotationDocument is missing or damaged: "))) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(out));
+}
+
+TEST_P(CoilDocumentCommandTest, UnusableInstallationSettingsAreOneLineAndNoDatabaseIsOpened) {
+    AddItems(key(), 1);
+    const QString seeded = db_->settings().sqliteFolder();
+    const QStringList seededFiles = QDir(seeded).entryList(QDir::Files);
+    const QString dataHome = home_.filePath(QStringLiteral(".local/share"));
+    const QString good = QStringLiteral("[Database]\nDriver=SQLite\nDataFolder=%1\n").arg(seeded);
+    struct Case {
+        QString file;    // the settings file; empty: a named pipe in its place
+        QString named;   // what the line names
+    } cases[] = {
+        {QStringLiteral("[Database]\nDriver=Postgres\nDataFolder=%1\n").arg(seeded), QStringLiteral("[Database] Driver=Postgres: ")},
+        {QStringLiteral("[Database\nDriver=SQLite\n"), QStringLiteral("Line 1, \"[Database\", is no setting")},
+        {good + QStringLiteral("DatabasePort=14x33\n"), QStringLiteral("[Database] DatabasePort=14x33: ")},
+        {good + QStringLiteral("[SalesContacts]\nsize=2\n1\\ListName=Ann Lee\n2\\ListName=Ann Lee\n"),
+         QStringLiteral("[SalesContacts] 2\\ListName=Ann Lee: entry 1 has that name already")},
+        {QString(), QStringLiteral("is a named pipe, not a settings file")},
+    };
+    const QString settings = ini_;
+    const QString out = Out("refused.docx");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named.toStdString());
+        if (c.file.isEmpty()) {
+            ini_ = home_.filePath(QStringLiteral("pipe.ini"));
+            ASSERT_EQ(::mkfifo(QFile::encodeName(ini_).constData(), 0600), 0);
+        } else {
+            ini_ = settings;
+            QFile f(ini_);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.file.toUtf8());
+        }
+        const Result r = Command({QStringLiteral("table"), QStringLiteral("55"), QStringLiteral("--out"), out});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.out, QString());
+        const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 1) << r.err.toStdString();
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("The installation settings %1 cannot be used: ").arg(ini_)))
+            << lines[0].toStdString();
+        EXPECT_TRUE(lines[0].contains(c.named)) << lines[0].toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+        // No catalog was made anywhere: not in the user's data folder, none beside the seeded ones.
+        EXPECT_FALSE(QFileInfo::exists(dataHome)) << dataHome.toStdString();
+        EXPECT_EQ(QDir(seeded).entryList(QDir::Files), seededFiles);
+    }
+    // The same file made good is used.
+    ini_ = settings;
+    QFile f(ini_);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(good.toUtf8());
+    f.close();
+    const Result r = Command({QStringLiteral("table"), QStringLiteral("55"), QStringLiteral("--out"), out});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(out));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CoilDocumentCommandTest, ::testing::Values(Backend::SQLite), BackendName);

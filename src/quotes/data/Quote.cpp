@@ -101,9 +101,7 @@ bool Quote::Standalone() {
     return false;
 }
 
-namespace {
-
-// A quote id as a message shows it: a long one is cut, so the message stays readable.
+// A long one is cut, so the message stays readable.
 QString ShownQuoteId(const QString& text) {
     constexpr qsizetype kShown = 20;
     if (text.size() <= kShown + 3) return text;
@@ -111,8 +109,6 @@ QString ShownQuoteId(const QString& text) {
     if (text[cut - 1].isHighSurrogate()) --cut;
     return text.left(cut) + QStringLiteral("...");
 }
-
-}  // namespace
 
 QString Quote::standaloneMessage() const {
     const QString quoteIdText_ = ShownQuoteId(this->quoteIdText_);

@@ -22,6 +22,9 @@ inline constexpr const char* kCrmWindowTitle = "Goldmine 6.5 (Corporate Edition)
 // when the key is not there.
 QString GetCommandLineArg(const QString& commandLine, const QString& key);
 
+// A quote id as a message shows it: a long one is cut after 20 characters, followed by "...".
+QString ShownQuoteId(const QString& text);
+
 // Why a command line names no quotation; None when it does.
 enum class QuoteIdProblem { None, Missing, Malformed, OutOfRange, NoSuchQuote };
 

@@ -14,10 +14,15 @@ QString InstallSettingsProblemText(const QString& path, const QStringList& probl
         .arg(QDir::toNativeSeparators(path), problems.join(QLatin1Char('\n')));
 }
 
-bool DecideStandalone(Quote& quote, Dialogs& dialogs) {
-    // Settings the program cannot read as meant would take it to a database nobody chose.
+QStringList UnusableInstallSettings(const QStringList& otherProblems) {
     QStringList problems = InstallSettingsProblems();
     problems += DbSettingsProblems(*InstallSettings());
+    return problems + otherProblems;
+}
+
+bool DecideStandalone(Quote& quote, Dialogs& dialogs, const QStringList& otherProblems) {
+    // Settings the program cannot read as meant would take it to a database nobody chose.
+    const QStringList problems = UnusableInstallSettings(otherProblems);
     if (!problems.isEmpty()) {
         dialogs.message(InstallSettingsProblemText(InstallSettingsPath(), problems).toStdString(), kAppTitle,
                         MsgIcon::Exclamation);

@@ -14,7 +14,14 @@ namespace qbk {
 // that, installation settings that cannot be used as written (a malformed line, a setting that
 // names nothing the program knows, a file that is no file) are told in one message, and the
 // answer is stand-alone without a look at any database.
-bool DecideStandalone(Quote& quote, Dialogs& dialogs);
+// `otherProblems` are those of the sections that the layers above read (the sales contacts).
+bool DecideStandalone(Quote& quote, Dialogs& dialogs, const QStringList& otherProblems = {});
+
+// What in the installation settings cannot be used as written, one text each: the file itself,
+// each line that is no setting, each [Database] setting the program does not know, then
+// `otherProblems`. Empty when all is well. Every start of the program checks this before it
+// looks at a database.
+QStringList UnusableInstallSettings(const QStringList& otherProblems = {});
 
 // The one message about unusable installation settings.
 QString InstallSettingsProblemText(const QString& path, const QStringList& problems);

@@ -1,6 +1,7 @@
 #include "quotes/documents/sales_contacts.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 #include <map>
 
@@ -17,11 +18,9 @@ QString Text(const QVariant& v) {
     return text.trimmed();
 }
 
-}  // namespace
-
-std::vector<SalesContact> ReadSalesContacts(QSettings& settings) {
-    // The entries "N\Field" (or "N/Field") of the section, by their numbers: read from the keys
-    // themselves, so that any reader of the file (Qt's array or a plain key list) gives the same.
+// The entries "N\Field" (or "N/Field") of the section, by their numbers: read from the keys
+// themselves, so that any reader of the file (Qt's array or a plain key list) gives the same.
+std::map<int, SalesContact> EntriesByNumber(QSettings& settings) {
     std::map<int, SalesContact> byNumber;
     settings.beginGroup(QStringLiteral("SalesContacts"));
     for (const QString& key : settings.allKeys()) {
@@ -40,10 +39,38 @@ std::vector<SalesContact> ReadSalesContacts(QSettings& settings) {
         else if (field == QLatin1String("MobileText")) c.MobileText = text;
     }
     settings.endGroup();
+    return byNumber;
+}
+
+}  // namespace
+
+std::vector<SalesContact> ReadSalesContacts(QSettings& settings) {
     std::vector<SalesContact> out;
-    for (auto& [number, c] : byNumber)
-        if (!c.ListName.isEmpty()) out.push_back(std::move(c));   // the window could not offer it
+    QSet<QString> names;
+    for (auto& [number, c] : EntriesByNumber(settings)) {
+        if (c.ListName.isEmpty()) continue;             // the window could not offer it
+        if (names.contains(c.ListName)) continue;       // the name would print the earlier entry
+        names.insert(c.ListName);
+        out.push_back(std::move(c));
+    }
     return out;
+}
+
+QStringList SalesContactsProblems(QSettings& settings) {
+    QStringList problems;
+    std::map<QString, int> first;
+    for (const auto& [number, c] : EntriesByNumber(settings)) {
+        if (c.ListName.isEmpty()) continue;
+        const auto [at, isNew] = first.emplace(c.ListName, number);
+        if (isNew) continue;
+        const QString shown = c.ListName.size() > 40 ? c.ListName.left(37) + QStringLiteral("...") : c.ListName;
+        problems << QStringLiteral("[SalesContacts] %1\\ListName=%2: entry %3 has that name already; each name may be "
+                                   "listed once.")
+                        .arg(number)
+                        .arg(shown)
+                        .arg(at->second);
+    }
+    return problems;
 }
 
 std::vector<SalesContact> SalesContacts() {

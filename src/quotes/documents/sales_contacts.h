@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class QSettings;
@@ -18,8 +19,12 @@ struct SalesContact {
 };
 
 // The list as the installation settings hold it; empty when the section is missing. Entries
-// without a ListName are left out: the window could not offer them.
+// without a ListName are left out: the window could not offer them. A ListName is offered once:
+// an entry whose ListName an earlier entry has is left out too (SalesContactsProblems names it).
 std::vector<SalesContact> ReadSalesContacts(QSettings& settings);
+// What in [SalesContacts] cannot be used: each entry whose ListName an earlier entry has, one
+// text each. Empty when all is well.
+QStringList SalesContactsProblems(QSettings& settings);
 // The installation's list (InstallSettings()).
 std::vector<SalesContact> SalesContacts();
 

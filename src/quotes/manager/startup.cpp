@@ -8,12 +8,14 @@
 #include "common/numtext.h"
 #include "common/qt/form_registry.h"
 #include "common/qt/qt_dialogs.h"
+#include "common/qt/settings.h"
 #include "costing/windows/lock.h"
 #include "quotes/data/Customer.h"
 #include "quotes/data/db_error.h"
 #include "quotes/data/Item.h"
 #include "quotes/data/Quote.h"
 #include "quotes/data/start_mode.h"
+#include "quotes/documents/sales_contacts.h"
 #include "quotes/manager/QuoteManager.h"
 #include "quotes/manager/links.h"
 #include "selection/frmSplashHR.h"
@@ -95,7 +97,8 @@ void StartUp() {
     if (first) {
         // The mode is the one the program was started in; a refresh never asks again.
         Quote& quote = CurrentQuote();
-        ctx.StandaloneMode = DecideStandalone(quote, AppDialogs());
+        ctx.StandaloneMode =
+            DecideStandalone(quote, AppDialogs(), quote_document::SalesContactsProblems(*InstallSettings()));
         ctx.ModeDecided = true;
         ctx.QuoteUniqueKey = quote.uniquekey();
         ctx.CurrentQuotationNumber = quote.QuoteNumber();
