@@ -20,6 +20,8 @@
 //   Bookmarks(name).Range.Text = t            Bookmarks()(name).Range().SetText(t)
 //   ....Range.Font.Size / .Bold / .Color      Range::SetFontSize / SetBold / SetFontColor
 //   ....Range.ParagraphFormat.Alignment       Range::SetAlignment
+//   ....Range.ParagraphFormat.KeepWithNext    Range::SetKeepWithNext
+//   Row.AllowBreakAcrossPages                 Row::SetAllowBreakAcrossPages
 //   ....Range.Paragraphs.Borders.Outside...   Range::SetParagraphOutsideLineStyle
 //   Tables.Add(range, rows, columns)          Tables().Add(range, rows, columns)
 //   Table/Row/Column/Cell .Borders            ...Borders().SetOutsideLineStyle and friends
@@ -98,6 +100,9 @@ public:
 
     // Paragraph format of the range's paragraphs (Range.ParagraphFormat.Alignment).
     void SetAlignment(ParagraphAlignment alignment);
+    // Range.ParagraphFormat.KeepWithNext: each of the range's paragraphs stays on the page of the
+    // paragraph after it (a table row so marked stays with the row or paragraph that follows).
+    void SetKeepWithNext(bool keep);
     // Box around the text of each of the range's paragraphs (Range.Paragraphs.Borders).
     void SetParagraphOutsideLineStyle(LineStyle style);
 
@@ -213,6 +218,8 @@ public:
     void SetHeightRule(RowHeightRule rule);
     // Row.Alignment: the row's place between the margins, not its text.
     void SetAlignment(RowAlignment alignment);
+    // Row.AllowBreakAcrossPages: false keeps the row whole on one page.
+    void SetAllowBreakAcrossPages(bool allow);
     // Row.Cells.VerticalAlignment
     void SetVerticalAlignment(CellVerticalAlignment alignment);
     class Borders Borders() const;

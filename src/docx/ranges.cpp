@@ -228,6 +228,14 @@ void Range::SetAlignment(ParagraphAlignment alignment) {
         xml::SetAttr(xml::Child(xml::FirstChild(p, "w:pPr"), "w:jc", xml::kPPr), "w:val", JcVal(alignment));
 }
 
+void Range::SetKeepWithNext(bool keep) {
+    for (auto p : TargetsOf(d_, kind_, node_, name_, false).paragraphs) {
+        auto e = xml::Child(xml::FirstChild(p, "w:pPr"), "w:keepNext", xml::kPPr);
+        e.remove_attribute("w:val");
+        if (!keep) e.append_attribute("w:val") = "0";   // also over a style that keeps it
+    }
+}
+
 void Range::SetParagraphOutsideLineStyle(LineStyle style) {
     for (auto p : TargetsOf(d_, kind_, node_, name_, false).paragraphs) {
         auto ppr = xml::FirstChild(p, "w:pPr");

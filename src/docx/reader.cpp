@@ -71,6 +71,7 @@ struct Walker {
                 p.fontSize = first.child("w:sz").attribute("w:val").as_double() / 2.0;
             }
             p.pageBreakBefore = OnOff(ppr.child("w:pageBreakBefore"));
+            p.keepNext = OnOff(ppr.child("w:keepNext"));
             p.inTable = tableDepth > 0;
             p.alignment = ppr.child("w:jc").attribute("w:val").value();
             p.endsSection = static_cast<bool>(ppr.child("w:sectPr"));   // read with the children below
@@ -144,6 +145,10 @@ struct Walker {
             r.height = trPr.child("w:trHeight").attribute("w:val").as_double() / 20.0;
             r.heightRule = trPr.child("w:trHeight").attribute("w:hRule").value();
             r.alignment = trPr.child("w:jc").attribute("w:val").value();
+            r.cantSplit = OnOff(trPr.child("w:cantSplit"));
+            r.keepNext = true;
+            for (auto tc : tr.children("w:tc"))
+                for (auto p : tc.children("w:p")) r.keepNext = r.keepNext && OnOff(p.child("w:pPr").child("w:keepNext"));
             for (auto tc : tr.children("w:tc")) r.cells.push_back(cell(tc));
             t.rows.push_back(std::move(r));
         }

@@ -29,6 +29,8 @@ struct ReadRow {
     double height = 0;            // points
     std::string heightRule;
     std::string alignment;
+    bool cantSplit = false;       // the row may not break across pages
+    bool keepNext = false;        // every paragraph of its cells is kept with the next
 };
 
 struct ReadTable {
@@ -46,6 +48,7 @@ struct ReadParagraph {
     bool bold = false;            // every run with text bold
     double fontSize = 0;          // points, of the first run with text (else the mark); 0 when not set directly
     bool pageBreakBefore = false;
+    bool keepNext = false;
     bool inTable = false;
     bool endsSection = false;
     std::string alignment;

@@ -103,6 +103,15 @@ void Row::SetAlignment(RowAlignment alignment) {
     if (all) xml::SetAttr(xml::Child(xml::FirstChild(tbl_, "w:tblPr"), "w:jc", xml::kTblPr), "w:val", v);
 }
 
+void Row::SetAllowBreakAcrossPages(bool allow) {
+    auto trPr = RowProps(tr_);
+    if (allow) {
+        if (auto e = trPr.child("w:cantSplit")) trPr.remove_child(e);
+    } else {
+        xml::Child(trPr, "w:cantSplit", xml::kTrPr);
+    }
+}
+
 void Row::SetVerticalAlignment(CellVerticalAlignment alignment) {
     for (auto tc : tr_.children("w:tc")) SetVAlign(tc, alignment);
 }

@@ -195,6 +195,29 @@ TEST(Tables, RowPlacementAlignmentsColourAndPointWidths) {
     EXPECT_EQ(rt.grid[5], 720);
 }
 
+TEST(Tables, RowsKeptWholeAndWithWhatFollows) {
+    auto doc = MakeDoc(kSummaryPage);
+    auto t = doc.Tables().Add(doc.Bookmarks()("Summary").Range(), 3, 2);
+    t.Cell(2, 1).Range().SetText("written before");
+    for (int r = 1; r <= 3; ++r) {
+        t.Row(r).SetAllowBreakAcrossPages(false);
+        t.Row(r).Range().SetKeepWithNext(r < 3);
+    }
+    t.Row(2).SetAllowBreakAcrossPages(true);
+    t.Cell(1, 2).Range().SetText("written after");
+    doc.Bookmarks()("Price").Range().SetKeepWithNext(true);
+    const auto read = Reread(doc);
+    const auto& rt = read.tables.at(0);
+    EXPECT_TRUE(rt.rows[0].cantSplit);
+    EXPECT_FALSE(rt.rows[1].cantSplit);
+    EXPECT_TRUE(rt.rows[2].cantSplit);
+    EXPECT_TRUE(rt.rows[0].keepNext);
+    EXPECT_TRUE(rt.rows[1].keepNext);
+    EXPECT_FALSE(rt.rows[2].keepNext);
+    EXPECT_NE(doc.MainPartXml().find("<w:keepNext w:val=\"0\""), std::string::npos);
+    EXPECT_TRUE(read.paragraphs.back().keepNext);
+}
+
 TEST(Tables, OutOfRangeAndBadPlacesAreErrors) {
     auto doc = MakeDoc(kSummaryPage);
     auto t = doc.Tables().Add(doc.Bookmarks()("Summary").Range(), 2, 2);
