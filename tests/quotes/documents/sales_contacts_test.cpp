@@ -58,6 +58,30 @@ TEST(SalesContacts, ReadInOrderWithoutNamelessEntries) {
     EXPECT_TRUE(ReadSalesContacts(empty).empty());
 }
 
+TEST(SalesContacts, ANameListedTwiceIsOfferedOnceAndNamedAsUnusable) {
+    QTemporaryDir dir;
+    {
+        QFile f(dir.filePath(QStringLiteral("i.ini")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[SalesContacts]\nsize=4\n1\\ListName=Zoe\n1\\DocumentName=Zoe A. First\n2\\ListName=Adam\n"
+                "3\\ListName= Zoe \n3\\DocumentName=Zoe B. Second\n4\\ListName=zoe\n");
+    }
+    QSettings s(dir.filePath(QStringLiteral("i.ini")), QSettings::IniFormat);
+    const auto list = ReadSalesContacts(s);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].ListName, QStringLiteral("Zoe"));
+    EXPECT_EQ(list[1].ListName, QStringLiteral("Adam"));
+    EXPECT_EQ(list[2].ListName, QStringLiteral("zoe"));   // names are compared exactly, as the document finds them
+    // The name chosen is the entry printed.
+    EXPECT_EQ(FindSalesContact(list, QStringLiteral("Zoe"))->DocumentName, QStringLiteral("Zoe A. First"));
+    EXPECT_EQ(SalesContactsProblems(s),
+              QStringList{QStringLiteral("[SalesContacts] 3\\ListName=Zoe: entry 1 has that name already; each name may "
+                                         "be listed once.")});
+
+    QSettings empty(dir.filePath(QStringLiteral("none.ini")), QSettings::IniFormat);
+    EXPECT_TRUE(SalesContactsProblems(empty).isEmpty());
+}
+
 TEST(SalesContacts, FoundByExactListNameElseTheFirst) {
     const std::vector<SalesContact> list = {{"Zoe", "Zoe A.", "", "", ""}, {"Adam", "Adam", "", "", ""}};
     EXPECT_EQ(SalesContactIndex(list, QStringLiteral("Adam")), 1);

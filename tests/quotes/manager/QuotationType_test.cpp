@@ -220,6 +220,25 @@ TEST_P(QuotationTypeTest, OkMakesTheZovorDocumentFromTheManagersFieldsUnderTheDo
     EXPECT_NE(read.text().find("Special Discount (10%)"), std::string::npos);
 }
 
+TEST_P(QuotationTypeTest, ANameListedTwiceIsToldAtStartAndOfferedOnce) {
+    SetContacts({{"Samir Haddad", "Samir Haddad", "", "s.haddad@quillbrook.example", ""},
+                 {"Claire Pemberton", "Claire J. Pemberton", "", "c.pemberton@quillbrook.example", ""},
+                 {"Samir Haddad", "Samir Q. Other", "", "s.other@quillbrook.example", ""}});
+    AddItems({{.qty = 1, .price = 1450, .mark = QStringLiteral("AHU-1")}});
+    EXPECT_EQ(Start(), nullptr);   // as with every unusable setting: stand-alone until corrected
+    EXPECT_TRUE(Quotation().StandaloneMode);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_NE(dialogs.lastText().find("[SalesContacts] 3\\ListName=Samir Haddad: entry 1 has that name already"),
+              std::string::npos)
+        << dialogs.lastText();
+    EXPECT_NE(dialogs.lastText().find("stand-alone"), std::string::npos) << dialogs.lastText();
+    // The list offers each name once: the entry chosen is the one the document finds by its name.
+    QuotationType* w = FormInstance<QuotationType>::get();
+    ASSERT_EQ(w->Combo1->count(), 2);
+    EXPECT_EQ(w->Combo1->itemText(0), QStringLiteral("Samir Haddad"));
+    EXPECT_EQ(w->Combo1->itemText(1), QStringLiteral("Claire Pemberton"));
+}
+
 TEST_P(QuotationTypeTest, WithoutSalesContactsNothingIsChosenAndTheDocumentIsStillMade) {
     SetContacts({});
     ASSERT_TRUE(Open());
