@@ -50,17 +50,21 @@ void DocImpl::reindexMarkers(pugi::xml_node within) {
     }
 }
 
-DocImpl::Marks DocImpl::marks(std::string_view name) {
+DocImpl::Marks DocImpl::marksAsTheyStand(std::string_view name) {
     auto it = starts.find(FoldCase(name));
     if (it == starts.end()) throw DocxError("The document has no bookmark \"" + std::string(name) + "\".");
     auto e = ends.find(it->second.attribute("w:id").as_llong());
     if (e == ends.end()) throw DocxError("The bookmark \"" + std::string(name) + "\" has no end.");
-    Marks m{it->second, e->second};
-    normalize(m);
     // A damaged file may end a bookmark before it starts: nothing between them may be touched.
-    pugi::xml_node n = m.start;
-    while (n && n != m.end) n = xml::Next(n, body);
+    pugi::xml_node n = it->second;
+    while (n && n != e->second) n = xml::Next(n, body);
     if (!n) throw DocxError("The bookmark \"" + std::string(name) + "\" ends before it starts.");
+    return {it->second, e->second};
+}
+
+DocImpl::Marks DocImpl::marks(std::string_view name) {
+    Marks m = marksAsTheyStand(name);
+    normalize(m);
     return m;
 }
 
@@ -233,6 +237,52 @@ void DocImpl::removeBookmark(std::string_view name) {
     }
 }
 
+// Deletes what the bookmark holds, and the bookmark: the text between its markers when they stand
+// in one paragraph; the whole paragraphs and tables between them when they stand at the edges of
+// blocks of the body.
+void DocImpl::deleteBookmarkRange(std::string_view name) {
+    const Marks raw = marksAsTheyStand(name);
+    const pugi::xml_node start = raw.start, end = raw.end;
+    auto blockOf = [&](pugi::xml_node n) {
+        while (n && n.parent() != body) n = n.parent();
+        return n;
+    };
+    const pugi::xml_node first = blockOf(start), last = blockOf(end);
+    if (first == last && xml::Is(first, "w:p")) {
+        Marks m = marks(name);
+        clearBetween(m);
+        removeBookmark(name);
+        return;
+    }
+    // Nothing of the first block before the start and nothing of the last after the end, but
+    // paragraph properties and other markers.
+    auto onlyMarkers = [](pugi::xml_node from, bool forward) {
+        for (auto n = forward ? from.next_sibling() : from.previous_sibling(); n;
+             n = forward ? n.next_sibling() : n.previous_sibling())
+            if (n.type() == pugi::node_element && !IsMarker(n) && !xml::Is(n, "w:pPr")) return false;
+        return true;
+    };
+    const bool whole = (start == first || (start.parent() == first && onlyMarkers(start, false))) &&
+                       (end == last || (end.parent() == last && onlyMarkers(end, true)));
+    if (!first || !last || !whole)
+        throw DocxError("The bookmark \"" + std::string(name) + "\" holds part of a paragraph or of a table.");
+    std::vector<pugi::xml_node> blocks;
+    for (auto n = first; n; n = n.next_sibling()) {
+        if (xml::Is(n, "w:sectPr") || n.select_node(".//w:sectPr"))
+            throw DocxError("The bookmark \"" + std::string(name) + "\" holds the end of a section.");
+        blocks.push_back(n);
+        if (n == last) break;
+    }
+    pugi::xml_node before = xml::PreviousElement(first), after = xml::NextElement(last);
+    while (IsMarker(before)) before = xml::PreviousElement(before);
+    while (IsMarker(after)) after = xml::NextElement(after);
+    for (auto n : blocks) body.remove_child(n);
+    // Tables that now touch would be one table; a table is never the last block of the body.
+    if (xml::Is(before, "w:tbl") && (xml::Is(after, "w:tbl") || !after || xml::Is(after, "w:sectPr")))
+        body.insert_child_after("w:p", before);
+    dropOrphanMarkers();
+}
+
 void DocImpl::addMarkers(const std::string& name, pugi::xml_node startParent, pugi::xml_node startAfter,
                          pugi::xml_node endParent, pugi::xml_node endBefore) {
     const long id = nextBookmarkId++;
@@ -251,8 +301,13 @@ void DocImpl::addMarkers(const std::string& name, pugi::xml_node startParent, pu
 
 }  // namespace detail
 
+void Range::Delete() {
+    if (kind_ != Kind::Bookmark) throw DocxError("Only a bookmark's range can be deleted.");
+    d_->deleteBookmarkRange(name_);
+}
+
 Range Bookmark::Range() const {
-    d_->marks(name_);   // throws when it is gone
+    d_->marksAsTheyStand(name_);   // throws when it is gone or damaged
     return {d_, Range::Kind::Bookmark, {}, name_};
 }
 

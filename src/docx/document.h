@@ -22,6 +22,9 @@
 //   ....Range.ParagraphFormat.Alignment       Range::SetAlignment
 //   ....Range.ParagraphFormat.KeepWithNext    Range::SetKeepWithNext
 //   Row.AllowBreakAcrossPages                 Row::SetAllowBreakAcrossPages
+//   Row.HeadingFormat                         Row::SetHeadingFormat
+//   Table.LeftPadding / RightPadding / ...    Table::SetLeftPadding and friends
+//   Bookmarks(name).Range.Delete              Bookmarks()(name).Range().Delete()
 //   ....Range.Paragraphs.Borders.Outside...   Range::SetParagraphOutsideLineStyle
 //   Tables.Add(range, rows, columns)          Tables().Add(range, rows, columns)
 //   Table/Row/Column/Cell .Borders            ...Borders().SetOutsideLineStyle and friends
@@ -110,6 +113,11 @@ public:
     // the story, the end of the document).
     Range& CollapseEnd();
     bool IsCollapsed() const;
+
+    // Range.Delete of a bookmark's range: its text and the bookmark go. A bookmark that holds
+    // whole paragraphs and tables (its markers between them, as a block of a template is marked)
+    // takes them with it, the bookmarks inside too. Only a bookmark's range can be deleted.
+    void Delete();
 
     enum class Kind { Bookmark, Cell, Row, Table, Point, Story };
     Kind GetKind() const { return kind_; }
@@ -220,6 +228,9 @@ public:
     void SetAlignment(RowAlignment alignment);
     // Row.AllowBreakAcrossPages: false keeps the row whole on one page.
     void SetAllowBreakAcrossPages(bool allow);
+    // Row.HeadingFormat: a heading row, repeated at the top of every page the table runs onto
+    // (the table's first rows only).
+    void SetHeadingFormat(bool heading);
     // Row.Cells.VerticalAlignment
     void SetVerticalAlignment(CellVerticalAlignment alignment);
     class Borders Borders() const;
@@ -261,6 +272,12 @@ public:
     class Row AddRow();
     void SetPreferredWidthType(WidthType type);
     void SetPreferredWidth(double value);   // percent of the available width, or points
+    // Table.LeftPadding and friends: the default space between a cell's edge and its text, in
+    // points, for every cell of the table.
+    void SetLeftPadding(double points);
+    void SetRightPadding(double points);
+    void SetTopPadding(double points);
+    void SetBottomPadding(double points);
     // The table's borders: outside its edges, inside between its cells (what the borders of all
     // its rows or all its columns together are).
     class Borders Borders() const;

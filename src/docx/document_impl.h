@@ -61,7 +61,8 @@ struct DocImpl {
 
     void reindex();
     void reindexMarkers(pugi::xml_node within);
-    Marks marks(std::string_view name);
+    Marks marks(std::string_view name);             // moved into the paragraphs they face
+    Marks marksAsTheyStand(std::string_view name);
     void normalize(Marks& m);
     pugi::xml_node formatSource(const Marks& m);
     void clearBetween(const Marks& m);
@@ -72,6 +73,7 @@ struct DocImpl {
     std::vector<pugi::xml_node> bookmarkParagraphs(std::string_view name);
     std::string bookmarkText(std::string_view name);
     void removeBookmark(std::string_view name);
+    void deleteBookmarkRange(std::string_view name);
     void addMarkers(const std::string& name, pugi::xml_node startParent, pugi::xml_node startAfter,
                     pugi::xml_node endParent, pugi::xml_node endBefore);
 

@@ -138,6 +138,11 @@ struct Walker {
             t.borders[side] = b.attribute("w:val").value();
             t.borderWidths[side] = b.attribute("w:sz").as_double() / 8.0;
         }
+        for (auto m : tblPr.child("w:tblCellMar").children()) {
+            std::string side = m.name();
+            if (side.rfind("w:", 0) == 0) side.erase(0, 2);
+            t.cellMargins[side] = m.attribute("w:w").as_double() / 20.0;
+        }
         for (auto g : tbl.child("w:tblGrid").children("w:gridCol")) t.grid.push_back(g.attribute("w:w").as_int());
         for (auto tr : tbl.children("w:tr")) {
             ReadRow r;
@@ -146,6 +151,7 @@ struct Walker {
             r.heightRule = trPr.child("w:trHeight").attribute("w:hRule").value();
             r.alignment = trPr.child("w:jc").attribute("w:val").value();
             r.cantSplit = OnOff(trPr.child("w:cantSplit"));
+            r.header = OnOff(trPr.child("w:tblHeader"));
             r.keepNext = true;
             for (auto tc : tr.children("w:tc"))
                 for (auto p : tc.children("w:p")) r.keepNext = r.keepNext && OnOff(p.child("w:pPr").child("w:keepNext"));

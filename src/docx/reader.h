@@ -30,6 +30,7 @@ struct ReadRow {
     std::string heightRule;
     std::string alignment;
     bool cantSplit = false;       // the row may not break across pages
+    bool header = false;          // a heading row, repeated on every page of the table
     bool keepNext = false;        // every paragraph of its cells is kept with the next
 };
 
@@ -39,6 +40,7 @@ struct ReadTable {
     double width = 0;             // percent or points
     std::map<std::string, std::string> borders;   // "top", "insideH"... -> value
     std::map<std::string, double> borderWidths;   // points
+    std::map<std::string, double> cellMargins;    // "left", "right"... -> points, as the table sets them
     std::vector<int> grid;        // column widths in twentieths of a point
     bool nested = false;
 };

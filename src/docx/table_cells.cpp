@@ -112,6 +112,15 @@ void Row::SetAllowBreakAcrossPages(bool allow) {
     }
 }
 
+void Row::SetHeadingFormat(bool heading) {
+    auto trPr = RowProps(tr_);
+    if (heading) {
+        xml::Child(trPr, "w:tblHeader", xml::kTrPr);
+    } else if (auto e = trPr.child("w:tblHeader")) {
+        trPr.remove_child(e);
+    }
+}
+
 void Row::SetVerticalAlignment(CellVerticalAlignment alignment) {
     for (auto tc : tr_.children("w:tc")) SetVAlign(tc, alignment);
 }
@@ -179,6 +188,25 @@ Row Table::AddRow() {
     }
     return {d_, tbl_, tr, RowCount()};
 }
+
+namespace {
+
+const xml::Order kTblCellMar = {"w:top", "w:left", "w:bottom", "w:right"};
+
+void SetCellMargin(pugi::xml_node tbl, const char* side, double points) {
+    if (!(points >= 0 && points <= 1584)) throw DocxError("A cell padding must lie between 0 and 1584 points.");
+    auto mar = xml::Child(xml::FirstChild(tbl, "w:tblPr"), "w:tblCellMar", xml::kTblPr);
+    auto e = xml::Child(mar, side, kTblCellMar);
+    xml::SetAttr(e, "w:w", Num(Twips(points)));
+    xml::SetAttr(e, "w:type", "dxa");
+}
+
+}  // namespace
+
+void Table::SetLeftPadding(double points) { SetCellMargin(tbl_, "w:left", points); }
+void Table::SetRightPadding(double points) { SetCellMargin(tbl_, "w:right", points); }
+void Table::SetTopPadding(double points) { SetCellMargin(tbl_, "w:top", points); }
+void Table::SetBottomPadding(double points) { SetCellMargin(tbl_, "w:bottom", points); }
 
 void Table::SetPreferredWidthType(WidthType type) {
     SetWidthType(xml::Child(xml::FirstChild(tbl_, "w:tblPr"), "w:tblW", xml::kTblPr), type);

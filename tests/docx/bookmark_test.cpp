@@ -151,6 +151,78 @@ TEST(Bookmarks, SpanningParagraphsJoinsThemAndKeepsOtherBookmarks) {
     EXPECT_EQ(doc.MainPartXml().find("w:id=\"5\""), std::string::npos);
 }
 
+// A template marks a block of paragraphs and tables with a bookmark between them.
+const char* kBlocks =
+    "<w:p><w:r><w:t>Letter</w:t></w:r></w:p>"
+    "<w:bookmarkStart w:id=\"0\" w:name=\"Page\"/>"
+    "<w:p><w:r><w:t>Heading</w:t></w:r><w:bookmarkStart w:id=\"1\" w:name=\"Ref\"/><w:bookmarkEnd w:id=\"1\"/></w:p>"
+    "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>first</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
+    "<w:bookmarkStart w:id=\"2\" w:name=\"Second\"/>"
+    "<w:p/><w:tbl><w:tr><w:tc><w:p><w:r><w:t>second</w:t></w:r><w:bookmarkStart w:id=\"3\" w:name=\"Cell\"/>"
+    "<w:bookmarkEnd w:id=\"3\"/></w:p></w:tc></w:tr></w:tbl>"
+    "<w:bookmarkEnd w:id=\"2\"/><w:bookmarkEnd w:id=\"0\"/>"
+    "<w:p><w:r><w:t>End</w:t></w:r></w:p>";
+
+TEST(Bookmarks, DeletingABlockTakesItsParagraphsTablesAndBookmarks) {
+    auto doc = MakeDoc(kBlocks);
+    doc.Bookmarks()("Second").Range().Delete();
+    auto read = Reread(doc);
+    ASSERT_EQ(read.tables.size(), 1u);
+    EXPECT_EQ(read.tables[0].rows[0].cells[0].text, "first");
+    EXPECT_EQ(read.bookmarkCount("Second"), 0);
+    EXPECT_EQ(read.bookmarkCount("Cell"), 0);
+    EXPECT_EQ(read.bookmarkCount("Page"), 1);
+    EXPECT_FALSE(doc.Bookmarks().Exists("Cell"));
+    EXPECT_EQ(read.paragraphs.back().text, "End");
+
+    // The outer block with what is left of it; the letter and the end stay.
+    doc.Bookmarks()("Page").Range().Delete();
+    read = Reread(doc);
+    EXPECT_TRUE(read.tables.empty());
+    EXPECT_TRUE(read.bookmarks.empty());
+    ASSERT_EQ(read.paragraphs.size(), 2u);
+    EXPECT_EQ(read.paragraphs[0].text, "Letter");
+    EXPECT_EQ(read.paragraphs[1].text, "End");
+    EXPECT_THROW(doc.Bookmarks()("Page").Range().Delete(), DocxError);
+}
+
+TEST(Bookmarks, DeletingKeepsTablesApartAndTheBodyEndingInAParagraph) {
+    // The block between two tables, and a block after the last table.
+    auto doc = MakeDoc(
+        "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>one</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
+        "<w:bookmarkStart w:id=\"0\" w:name=\"Gap\"/><w:p><w:r><w:t>gap</w:t></w:r></w:p><w:bookmarkEnd w:id=\"0\"/>"
+        "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>two</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
+        "<w:bookmarkStart w:id=\"1\" w:name=\"Tail\"/><w:p><w:r><w:t>tail</w:t></w:r></w:p><w:bookmarkEnd w:id=\"1\"/>");
+    doc.Bookmarks()("Gap").Range().Delete();
+    doc.Bookmarks()("Tail").Range().Delete();
+    const auto read = Reread(doc);
+    ASSERT_EQ(read.tables.size(), 2u);
+    pugi::xml_document xml;
+    xml.load_string(doc.MainPartXml().c_str());
+    auto body = xml.child("w:document").child("w:body");
+    std::vector<std::string> blocks;
+    for (auto n : body.children()) blocks.emplace_back(n.name());
+    EXPECT_EQ(blocks, (std::vector<std::string>{"w:tbl", "w:p", "w:tbl", "w:p", "w:sectPr"}));
+}
+
+TEST(Bookmarks, DeletingInOneParagraphTakesTheTextAndPartsAreRefused) {
+    auto doc = MakeDoc(kFormattedBookmark);
+    doc.Bookmarks()("B").Range().Delete();
+    auto read = Reread(doc);
+    EXPECT_EQ(read.paragraphs.at(0).text, "Before  after");
+    EXPECT_EQ(read.bookmarkCount("B"), 0);
+    // From inside one paragraph into the next, or into a table: not whole blocks.
+    doc = MakeDoc(
+        "<w:p><w:r><w:t>A</w:t></w:r><w:bookmarkStart w:id=\"0\" w:name=\"Half\"/><w:r><w:t>b</w:t></w:r></w:p>"
+        "<w:p><w:r><w:t>c</w:t></w:r><w:bookmarkEnd w:id=\"0\"/></w:p>"
+        "<w:bookmarkStart w:id=\"1\" w:name=\"Into\"/><w:p/>"
+        "<w:tbl><w:tr><w:tc><w:p><w:bookmarkEnd w:id=\"1\"/></w:p></w:tc></w:tr></w:tbl><w:p/>");
+    EXPECT_THROW(doc.Bookmarks()("Half").Range().Delete(), DocxError);
+    EXPECT_THROW(doc.Bookmarks()("Into").Range().Delete(), DocxError);
+    EXPECT_THROW(doc.Content().Delete(), DocxError);
+    EXPECT_EQ(Reread(doc).paragraphs.at(0).text, "Ab");
+}
+
 TEST(Bookmarks, AddedAtTheEndAndMovedWhenTheNameExists) {
     auto doc = MakeDoc(kFormattedBookmark);
     auto& sel = doc.Selection();

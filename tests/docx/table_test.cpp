@@ -218,6 +218,35 @@ TEST(Tables, RowsKeptWholeAndWithWhatFollows) {
     EXPECT_TRUE(read.paragraphs.back().keepNext);
 }
 
+TEST(Tables, HeadingRowsAndCellPaddings) {
+    auto doc = MakeDoc(kSummaryPage);
+    auto t = doc.Tables().Add(doc.Bookmarks()("Summary").Range(), 3, 2);
+    t.Row(1).SetHeadingFormat(true);
+    t.Row(2).SetHeadingFormat(true);
+    t.Row(2).SetHeadingFormat(false);
+    t.Row(1).SetAllowBreakAcrossPages(false);
+    t.SetRightPadding(1);
+    t.SetLeftPadding(0.5);
+    t.SetTopPadding(0);
+    t.SetLeftPadding(1.5);
+    const auto read = Reread(doc);
+    const auto& rt = read.tables.at(0);
+    EXPECT_TRUE(rt.rows[0].header);
+    EXPECT_TRUE(rt.rows[0].cantSplit);
+    EXPECT_FALSE(rt.rows[1].header);
+    EXPECT_FALSE(rt.rows[2].header);
+    EXPECT_EQ(rt.cellMargins, (std::map<std::string, double>{{"left", 1.5}, {"right", 1}, {"top", 0}}));
+    // In the schema's order, once each.
+    const std::string xml = doc.MainPartXml();
+    EXPECT_NE(xml.find("<w:trPr><w:cantSplit/>"), std::string::npos);
+    EXPECT_NE(xml.find("<w:tblCellMar><w:top w:w=\"0\" w:type=\"dxa\"/><w:left w:w=\"30\" w:type=\"dxa\"/>"
+                       "<w:right w:w=\"20\" w:type=\"dxa\"/></w:tblCellMar>"),
+              std::string::npos)
+        << xml;
+    EXPECT_LT(xml.find("<w:tblLayout"), xml.find("<w:tblCellMar>"));
+    EXPECT_THROW(t.SetBottomPadding(-1), DocxError);
+}
+
 TEST(Tables, OutOfRangeAndBadPlacesAreErrors) {
     auto doc = MakeDoc(kSummaryPage);
     auto t = doc.Tables().Add(doc.Bookmarks()("Summary").Range(), 2, 2);
