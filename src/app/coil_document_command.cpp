@@ -169,6 +169,7 @@ int CoilDocumentCommand(const QStringList& args) {
     coil_documents::CoilDocumentRun run;
     run.templateDir = QCoreApplication::applicationDirPath().toStdString();
     run.progress = &progress;
+    run.warning = [](const QString& line) { Line(line); };
     try {
         QuoteHandler handler;
         const QString account = coil_documents::LoadCoilQuote(handler, quoteId);

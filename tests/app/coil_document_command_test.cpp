@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "coil_fixture.h"
+#include "docx/package.h"
 #include "docx/reader.h"
 #include "quotes/coil_documents/coil_common.h"
 
@@ -63,6 +64,26 @@ protected:
 
     QString Out(const char* name) const { return home_.filePath(QString::fromLatin1(name)); }
 
+    // A copy of the program in folder `folder` with the templates beside it, template `name`
+    // without its bookmark `bookmark`.
+    QString ProgramWithout(const char* folder, const char* name, const char* bookmark) {
+        const std::filesystem::path dir = std::filesystem::path(home_.path().toStdString()) / folder;
+        std::filesystem::create_directories(dir);
+        std::filesystem::copy_file(QBK_PROGRAM, dir / "qbkvanta");
+        for (const auto& entry : std::filesystem::directory_iterator(ProgramDir()))
+            if (entry.path().extension() == ".dotx") std::filesystem::copy_file(entry.path(), dir / entry.path().filename());
+        const std::filesystem::path file = dir / (std::string(name) + ".dotx");
+        auto pkg = docx::Package::ReadFile(file);
+        std::string xml = pkg.Get("word/document.xml");
+        const std::string named = "w:name=\"" + std::string(bookmark) + "\"";
+        const std::size_t at = xml.find(named);
+        EXPECT_NE(at, std::string::npos) << name << " has no bookmark " << bookmark;
+        if (at != std::string::npos) xml.replace(at, named.size(), "w:name=\"" + std::string(bookmark) + "Gone\"");
+        pkg.Put("word/document.xml", xml);
+        pkg.WriteFile(file);
+        return QString::fromStdString((dir / "qbkvanta").string());
+    }
+
     QTemporaryDir home_;
     QString ini_;
 };
@@ -111,6 +132,22 @@ TEST_P(CoilDocumentCommandTest, EveryRefusalIsOneLineAndExitTwoAndWritesNothing)
     AddOrder(56, 8, QDate(2003, 4, 1), QStringLiteral("AC1"));   // no coil quotation
     AddOrder(57, 9, QDate(2003, 4, 2), QStringLiteral("AC1"));
     AddCoilQuote(57, 9);                                         // a coil quotation without items
+    // Quote orders whose CRM company is missing: an account the CRM does not hold, and none.
+    AddOrder(58, 10, QDate(2003, 4, 3), QStringLiteral("ZZ9"));
+    AddItem(AddCoilQuote(58, 10), 1, {}, 58);
+    AddOrder(60, 12, QDate(2003, 4, 5), QString(), {{"contactref", Null()}});
+    AddItem(AddCoilQuote(60, 12), 1, {}, 60);
+    // Items holding values they cannot have: no quantity, sections that are no number.
+    AddOrder(59, 11, QDate(2003, 4, 4), QStringLiteral("AC1"));
+    const int32_t noQty = AddCoilQuote(59, 11);
+    AddItem(noQty, 1, {}, 59);
+    AddItem(noQty, 2, {{"Qty", Null()}}, 59);
+    AddOrder(61, 13, QDate(2003, 4, 6), QStringLiteral("AC1"));
+    const int32_t wordy = AddCoilQuote(61, 13);
+    AddItem(wordy, 1, {}, 61);
+    AddItem(wordy, 3, {{"NoSections", QStringLiteral("two")}}, 61);
+    // The bookmark form's first template without one of its bookmarks.
+    const QString unmarked = ProgramWithout("unmarked", "QuotationDocumentTest", "CompanyName");
     // A copy of the program in a folder of its own, without templates, then with a damaged one.
     const QString bare = home_.filePath(QStringLiteral("bare/qbkvanta"));
     QDir(home_.path()).mkpath(QStringLiteral("bare"));
@@ -140,8 +177,22 @@ TEST_P(CoilDocumentCommandTest, EveryRefusalIsOneLineAndExitTwoAndWritesNothing)
         {QStringList{QStringLiteral("table"), QStringLiteral("56")} + toFile, coil_documents::NoCoilQuoteText(56)},
         {QStringList{QStringLiteral("table"), QStringLiteral("57")} + toFile,
          QStringLiteral("Coil quotation 0009/03 (quote order 57) lists no item: no document is made.")},
+        {QStringList{QStringLiteral("table"), QStringLiteral("58")} + toFile, coil_documents::NoCompanyText(58, QStringLiteral("ZZ9"))},
+        {QStringList{QStringLiteral("bookmark"), QStringLiteral("58")} + toFile,
+         coil_documents::NoCompanyText(58, QStringLiteral("ZZ9"))},
+        {QStringList{QStringLiteral("contract-review"), QStringLiteral("58")} + toFile,
+         coil_documents::NoCompanyText(58, QStringLiteral("ZZ9"))},
+        {QStringList{QStringLiteral("bookmark"), QStringLiteral("60")} + toFile, coil_documents::NoCompanyText(60, QString())},
+        {QStringList{QStringLiteral("table"), QStringLiteral("59")} + toFile,
+         QStringLiteral("Database: Reading the items of the coil quotation of quote order 59: item 2: column Qty holds no value")},
+        {QStringList{QStringLiteral("contract-review"), QStringLiteral("61")} + toFile,
+         QStringLiteral("Database: Writing the contract review of the coil quotation of quote order 61: item 3: column NoSections "
+                        "holds \"two\", which is not a number")},
         {QStringList{QStringLiteral("table"), QStringLiteral("55")} + toFile,
          QStringLiteral("The template QuotationDocument is missing or damaged: there is no file..."), bare},
+        {QStringList{QStringLiteral("bookmark"), QStringLiteral("55")} + toFile,
+         coil_documents::TemplateText("QuotationDocumentTest", QStringLiteral("The document has no bookmark \"CompanyName\".")),
+         unmarked},
         {QStringList{QStringLiteral("table"), QStringLiteral("55"), QStringLiteral("--out"), home_.filePath("no/such/folder/x.docx")},
          QStringLiteral("The document could not be written to %1...").arg(home_.filePath("no/such/folder/x.docx"))},
         {QStringList{QStringLiteral("table")}, QStringLiteral("Usage: qbkvanta --coil-document table|bookmark|contract-review QUOTEID [--out FILE]")},
@@ -227,6 +278,18 @@ TEST_P(CoilDocumentCommandTest, UnusableInstallationSettingsAreOneLineAndNoDatab
     const Result r = Command({QStringLiteral("table"), QStringLiteral("55"), QStringLiteral("--out"), out});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(QFile::exists(out));
+}
+
+TEST_P(CoilDocumentCommandTest, AContractReviewTemplateWithoutAHeaderBookmarkIsWarnedOfAndTheDocumentMade) {
+    AddItems(key(), 1);
+    const QString program = ProgramWithout("nofax", "ORRINCRD", "Fax");
+    const Result r = Command({QStringLiteral("contract-review"), QStringLiteral("55"), QStringLiteral("--out"), Out("crd.docx")}, program);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err, coil_documents::MissingHeaderBookmarkText("ORRINCRD", "Fax") + QStringLiteral("\n1 / 1\n"));
+    EXPECT_EQ(r.out.trimmed(), Out("crd.docx"));
+    const docx::ReadDocument d = docx::ReadDocx(Out("crd.docx").toStdString());
+    EXPECT_EQ(BookmarkText(d, "Tel"), "01482 000100");
+    EXPECT_EQ(BookmarkText(d, "FaxGone"), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CoilDocumentCommandTest, ::testing::Values(Backend::SQLite), BackendName);

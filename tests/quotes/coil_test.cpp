@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
+#include <functional>
 
 #include "common/qt/qt_dialogs.h"
 #include "common/qt/settings.h"
@@ -157,6 +158,50 @@ TEST_P(CoilTest, CarriageRules) {
     h.CalCarriage(QVariant(), QStringLiteral("5 %"), 0);
     EXPECT_EQ(h.GetTotalQuoteValue(), 700);
     EXPECT_EQ(h.GetNewCarriage(), 40);   // 35 is raised to the minimum
+}
+
+TEST_P(CoilTest, AValueAnItemCannotHoldNamesTheQuoteOrderAndTheItem) {
+    const int32_t key = coilQuote();
+    coilItem(key, 1, 1, 300, 2);
+    coilItem(key, 2, 4, 250, 1);
+    QuoteHandler h;
+    h.CurrentRecord(55);
+    h.CreateNewQuote();
+    ASSERT_TRUE(h.quoteExists());
+    Sql(Catalog::coildata, QStringLiteral("UPDATE {coildata.Item} SET Qty = NULL WHERE ItemNo = 4"));
+    const struct {
+        const char* operation;
+        std::function<void()> run;
+        const char* text;
+    } cases[] = {
+        {"load", [] { QuoteHandler again; again.CurrentRecord(55); again.CreateNewQuote(); },
+         "Reading the items of the coil quotation of quote order 55: item 4: column Qty holds no value"},
+        {"items", [&] { h.GetItems(); }, "Reading the items of the coil quotation of quote order 55: item 4: column Qty holds no value"},
+        {"search", [&] { h.SearchItem(0, key); },
+         "Reading an item of the coil quotation of quote order 55: item 4: column Qty holds no value"},
+        {"carriage", [&] { h.CalCarriage(QVariant(), QStringLiteral("5 %"), 0); },
+         "Working out the carriage of the coil quotation of quote order 55: item 4: column Qty holds no value"},
+        // A coil quotation other than the one loaded is named by its own key.
+        {"another quotation", [&] { QuoteHandler other; other.SearchItem(0, key); },
+         "Reading an item of coil quotation %1: item 4: column Qty holds no value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operation);
+        try {
+            c.run();
+            ADD_FAILURE() << "no failure";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.text(), QString::fromUtf8(c.text).replace(QStringLiteral("%1"), QString::number(key)));
+        }
+    }
+    Sql(Catalog::coildata, QStringLiteral("UPDATE {coildata.Item} SET Qty = 1, ItemNo = NULL WHERE ItemNo = 4"));
+    try {
+        h.GetItems();
+        ADD_FAILURE() << "no failure";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Reading the items of the coil quotation of quote order 55: an item without a number: "
+                                           "column ItemNo holds no value"));
+    }
 }
 
 class FakeLauncher : public ProgramLauncher {

@@ -284,9 +284,8 @@ void SetPage(Document& doc, double left, double top) {
     setup.SetTopMargin(top);
 }
 
-}  // namespace
-
-Document TEST(QuoteHandler& handler, const CoilDocumentRun& run) {
+// The quotation; `filling` names the template whose page is being written.
+Document Quotation(QuoteHandler& handler, const CoilDocumentRun& run, const char*& filling) {
     // Coils and heater batteries alike, each once, with the quotation's Notes and Delivery.
     const std::vector<CoilRecord> items = ReadLiveItems(handler, handler.UniqueKey, "i.*, q.Notes, q.Delivery");
     if (items.empty()) RefuseEmptyQuote(handler);
@@ -330,6 +329,7 @@ Document TEST(QuoteHandler& handler, const CoilDocumentRun& run) {
             const bool odd = n % 2 == 1;
             if (odd && n >= 3) page.emplace(OpenTemplate(run, "TestCont"));
             Document& active = n <= 2 ? quote : *page;
+            filling = n <= 2 ? "QuotationDocumentTest" : "TestCont";
             if (odd) {
                 Put(active, "QuotationRef", ref);
                 Put(active, "ItemNumber", coil.text("ItemNo"));
@@ -352,12 +352,26 @@ Document TEST(QuoteHandler& handler, const CoilDocumentRun& run) {
 
     // The heater batteries: a note on the quotation and their page, last.
     if (!heaters.empty()) {
+        filling = "QuotationDocumentTest";
         Put(quote, "HBNote", QStringLiteral("\r\n") + QString::fromUtf8(kHeaterNote) + QStringLiteral("\r\n"));
+        filling = "HeaterBattery";
         quote.AppendDocument(HeaterPage(run, progress, ref, heaters));
     }
 
     SetPage(quote, 75, 35);
     return quote;
+}
+
+}  // namespace
+
+Document TEST(QuoteHandler& handler, const CoilDocumentRun& run) {
+    const char* filling = "QuotationDocumentTest";
+    try {
+        return Quotation(handler, run, filling);
+    } catch (const docx::DocxError& e) {
+        // A bookmark that the template lacks: said of that template, as the table form says it.
+        throw CoilDocumentRefused(TemplateText(filling, QString::fromUtf8(e.what())).toStdString());
+    }
 }
 
 }  // namespace qbk::coil_documents

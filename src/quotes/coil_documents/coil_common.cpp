@@ -176,6 +176,15 @@ QString NoCoilQuoteText(int32_t quoteId) {
     return QStringLiteral("Quote order %1 has no coil quotation: make it in the coil-selection program first.").arg(quoteId);
 }
 
+QString NoCompanyText(int32_t quoteId, const QString& account) {
+    if (account.isEmpty())
+        return QStringLiteral("Quote order %1 names no CRM account for its customer: no document is made.").arg(quoteId);
+    return QStringLiteral("The CRM has no company with account number \"%1\", the customer of quote order %2: no document "
+                          "is made.")
+        .arg(account)
+        .arg(quoteId);
+}
+
 QString EmptyQuoteText(const QuoteHandler& handler) {
     return QStringLiteral("Coil quotation %1 (quote order %2) lists no item: no document is made.")
         .arg(QuoteReference(handler))
@@ -204,6 +213,16 @@ QString LoadCoilQuote(QuoteHandler& handler, int32_t quoteId) {
         c.exec(coil, {quoteId, quoteNumber});
         if (!coil.next() || coil.value(0).toLongLong() == 0)
             throw CoilDocumentRefused(NoCoilQuoteText(quoteId).toStdString());
+        coil.finish();
+        // No document goes out without its customer: the CRM company of the order's account, found
+        // as CreateNewQuote finds it.
+        QSqlQuery company = c.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 c JOIN %2 o ON %3 WHERE o.uniquekey = ?")
+                                          .arg(c.table(Catalog::goldmine, QStringLiteral("contact1")),
+                                               c.table(Catalog::QBKQuoteProg, QStringLiteral("quoteord")),
+                                               c.crmColumnsEqual(QStringLiteral("c.ACCOUNTNO"), QStringLiteral("o.contactref"))));
+        c.exec(company, {quoteId});
+        if (!company.next() || company.value(0).toLongLong() == 0)
+            throw CoilDocumentRefused(NoCompanyText(quoteId, account).toStdString());
     }
     handler.CurrentRecord(quoteId);
     handler.CreateNewQuote();

@@ -115,8 +115,9 @@ private:
 // Loads quote order `quoteId` into the handler as the coil documents expect: the quote order and
 // its main customer, its existing coil quotation with the items (never created here), and the
 // carriage worked out by CalCarriage with the quotation's own carriage type (and its stored
-// carriage as the manual amount). Refuses, with one line, a quote order that is not there and one
-// without a coil quotation. Gives the quote order's CRM account (its main customer, trimmed).
+// carriage as the manual amount). Refuses, with one line, a quote order that is not there, one
+// without a coil quotation and one whose CRM account has no company in the CRM (no document may
+// go out without its customer). Gives the quote order's CRM account (its main customer, trimmed).
 // Throws CoilDocumentRefused or DbError.
 QString LoadCoilQuote(QuoteHandler& handler, int32_t quoteId);
 
@@ -130,9 +131,13 @@ docx::Document OpenTemplate(const CoilDocumentRun& run, const char* name);
 // Refusal texts, for the callers and their tests.
 QString NoQuoteOrderText(int32_t quoteId);
 QString NoCoilQuoteText(int32_t quoteId);
+// A quote order whose CRM account (`account`, trimmed; empty when it names none) has no company.
+QString NoCompanyText(int32_t quoteId, const QString& account);
 QString EmptyQuoteText(const QuoteHandler& handler);
 QString TemplateText(const char* name, const QString& reason);
 // The table form's refusal of a quotation holding electric heater batteries.
 QString HeaterBatteryText();
+// The contract review's warning for a header bookmark that its template `name` does not hold.
+QString MissingHeaderBookmarkText(const char* name, const char* bookmark);
 
 }  // namespace qbk::coil_documents

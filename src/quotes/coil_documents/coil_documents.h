@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 
 #include "common/progress.h"
@@ -22,10 +23,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Where the generators find their templates (the program's folder) and how they show progress.
+// Where the generators find their templates (the program's folder), how they show progress, and
+// where a run that still makes its document tells what it had to leave out (one line each).
 struct CoilDocumentRun {
     std::filesystem::path templateDir;
-    ProgressSink* progress = nullptr;   // null: no progress shown
+    ProgressSink* progress = nullptr;                   // null: no progress shown
+    std::function<void(const QString& line)> warning;   // empty: warnings are not shown
 };
 
 // The coil quotation built from Word tables (templates QuotationDocument and quoteCont).

@@ -22,6 +22,7 @@ namespace {
 // Pounds of labour per hour, as the record side reckons its labour hours.
 constexpr double kLabourRate = 6.4;
 constexpr int kSpecLines = 30;
+constexpr const char* kTemplate = "ORRINCRD";
 
 // ---- Values as the document writes them ----
 
@@ -75,7 +76,8 @@ public:
         bool ok = false;
         const double d = v.toDouble(&ok);
         if (!ok || !std::isfinite(d))
-            conn_.fail(QStringLiteral("the coil item's %1 \"%2\" is not a number").arg(QLatin1String(column), v.toString()));
+            conn_.fail(QStringLiteral("%1: column %2 holds \"%3\", which is not a number")
+                           .arg(name(), QLatin1String(column), v.toString()));
         return d;
     }
     // The plain decimal text of a number column (currency columns included); NULL is empty.
@@ -95,6 +97,8 @@ public:
         return !v.isNull() && ValueText(v) != other;
     }
     const CoilRecord& record() const { return record_; }
+    // "item 3": the item as messages name it.
+    QString name() const { return CoilItemName(value("ItemNo")); }
     bool greaterThanOne(const char* column) const {
         const auto n = number(column);
         return n && *n > 1;
@@ -301,7 +305,9 @@ void PricesAndCosts(const ItemRow& r, const docx::Table& t, SpecLines& s) {
     s.line[3] = code;
 
     const auto count = WholeHalfEven<int64_t>(*sections);
-    if (!count) throw CoilDocumentRefused("A coil item's number of sections is out of range.");
+    if (!count)
+        throw CoilDocumentRefused(
+            QStringLiteral("The number of sections of %1 is out of range: no contract review is made.").arg(r.name()).toStdString());
     const double n = static_cast<double>(*count);
     auto per = [&](const std::optional<double>& v, double by) { return v ? std::optional(*v / by) : std::nullopt; };
     SetCell(t, 2, 3, qty ? Plain(*qty * *sections) : QStringLiteral(""));
@@ -345,9 +351,12 @@ void Summary(docx::Document& doc, const QuoteHandler& h) {
     bold(4, 4, "£" + std::to_string(total + carriage));
 }
 
-// The header bookmarks the template may hold; one it lacks is left out.
-void SetHeader(docx::Document& doc, const char* bookmark, const QString& text) {
-    if (doc.Bookmarks().Exists(bookmark)) SetBookmarkText(doc, bookmark, text);
+// The header bookmarks the template may hold; one it lacks is left out, and the run says so.
+void SetHeader(docx::Document& doc, const CoilDocumentRun& run, const char* bookmark, const QString& text) {
+    if (doc.Bookmarks().Exists(bookmark))
+        SetBookmarkText(doc, bookmark, text);
+    else if (run.warning)
+        run.warning(MissingHeaderBookmarkText(kTemplate, bookmark));
 }
 
 // No CRM company `AccountNo`, or no quote order of the handler's key and number.
@@ -361,10 +370,15 @@ QString NoOrderText(const QString& AccountNo, const QuoteHandler& handler) {
 
 }  // namespace
 
+QString MissingHeaderBookmarkText(const char* name, const char* bookmark) {
+    return QStringLiteral("Warning: the template %1 has no bookmark \"%2\": the contract review is made without that value.")
+        .arg(QLatin1String(name), QLatin1String(bookmark));
+}
+
 docx::Document CreateCRD(QuoteHandler& handler, int32_t Key, const QString& AccountNo, const CoilDocumentRun& run) {
     RunProgress progress(run.progress, "CRD Generation progress", 0);
 
-    DbConnection c(Catalog::coildata, QStringLiteral("Writing the contract review of coil quotation %1").arg(Key));
+    DbConnection c(Catalog::coildata, QStringLiteral("Writing the contract review of %1").arg(handler.CoilQuotationName(Key)));
     handler.ConnectionString = ConnectionStringFor(Catalog::coildata);
 
     // The live items with their cost breakdown and the coil quote's own columns, in item order.
@@ -394,31 +408,31 @@ docx::Document CreateCRD(QuoteHandler& handler, int32_t Key, const QString& Acco
     orderQuery.finish();
     if (rows.empty()) RefuseEmptyQuote(handler);
 
-    docx::Document doc = OpenTemplate(run, "ORRINCRD");
+    docx::Document doc = OpenTemplate(run, kTemplate);
 
     // The address without its empty lines, packed to the top.
     const std::array<QString, 6> address = AddressLines(handler);
     for (int i = 1; i <= 6; ++i)
-        SetHeader(doc, QStringLiteral("Addressline%1").arg(i).toLatin1().constData(), address[static_cast<size_t>(i - 1)]);
+        SetHeader(doc, run, QStringLiteral("Addressline%1").arg(i).toLatin1().constData(), address[static_cast<size_t>(i - 1)]);
 
     const ItemRow& first = rows.front();
     const CoilRecord order(orderRow);
     auto orderDate = [&](const char* column) { return TrimBlanks(DateColumnText(order.value(column))); };
     const QString area = order.text("KEY1");
-    SetHeader(doc, "Contact", handler.Company);
-    SetHeader(doc, "Customer", handler.Contact);
-    SetHeader(doc, "Tel", handler.Telephone);
-    SetHeader(doc, "DelAddress", first.trimmed("DeliveryAddress"));
-    SetHeader(doc, "Fax", handler.Fax);
-    SetHeader(doc, "Date", DateText(QDate::currentDate()));
-    SetHeader(doc, "QuoteNumber", QuoteReference(handler));
-    SetHeader(doc, "Notes", first.trimmed("Notes"));
-    SetHeader(doc, "Area", TrimBlanks(area).isEmpty() ? QStringLiteral("") : area + QStringLiteral("\r\n"));
-    SetHeader(doc, "worksorder", order.trimmed("ZELORDNUM"));
-    SetHeader(doc, "custordnum", order.trimmed("custordnum"));
-    SetHeader(doc, "orderdate", orderDate("dateordrx"));
-    SetHeader(doc, "RequiredDate", orderDate("requddate"));
-    SetHeader(doc, "week", order.trimmed("WeekNumber"));
+    SetHeader(doc, run, "Contact", handler.Company);
+    SetHeader(doc, run, "Customer", handler.Contact);
+    SetHeader(doc, run, "Tel", handler.Telephone);
+    SetHeader(doc, run, "DelAddress", first.trimmed("DeliveryAddress"));
+    SetHeader(doc, run, "Fax", handler.Fax);
+    SetHeader(doc, run, "Date", DateText(QDate::currentDate()));
+    SetHeader(doc, run, "QuoteNumber", QuoteReference(handler));
+    SetHeader(doc, run, "Notes", first.trimmed("Notes"));
+    SetHeader(doc, run, "Area", TrimBlanks(area).isEmpty() ? QStringLiteral("") : area + QStringLiteral("\r\n"));
+    SetHeader(doc, run, "worksorder", order.trimmed("ZELORDNUM"));
+    SetHeader(doc, run, "custordnum", order.trimmed("custordnum"));
+    SetHeader(doc, run, "orderdate", orderDate("dateordrx"));
+    SetHeader(doc, run, "RequiredDate", orderDate("requddate"));
+    SetHeader(doc, run, "week", order.trimmed("WeekNumber"));
 
     progress.setRange(0, static_cast<int>(rows.size()), 0);
     int ItemCounter = 0;

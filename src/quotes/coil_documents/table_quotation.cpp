@@ -201,9 +201,8 @@ docx::Document CreateQuoteDocument(QuoteHandler& handler, const CoilDocumentRun&
         if (IsHeaterBattery(row)) throw CoilDocumentRefused(HeaterBatteryText().toStdString());
     if (rows.size() > static_cast<size_t>(std::numeric_limits<int16_t>::max()))
         throw CoilDocumentRefused("The coil quotation lists more items than one document can hold.");
+    // Written as the whole sum, as the other two documents write it: never cut to 32 bits.
     const int64_t price = int64_t(handler.TotalQuoteValue) + handler.NewCarriage;
-    if (price > std::numeric_limits<int32_t>::max() || price < std::numeric_limits<int32_t>::min())
-        throw CoilDocumentRefused("The coil quotation's total price is too large to be written.");
 
     const int count = static_cast<int>(rows.size());
     const QString reference = QuoteReference(handler);

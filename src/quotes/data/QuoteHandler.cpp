@@ -17,7 +17,28 @@ QString CoilQuoteRef(int32_t quoteNumber, const QDate& enquiryDate) {
     return number + u'/' + QString::number(((year % 100) + 100) % 100).rightJustified(2, u'0');
 }
 
+QString CoilItemName(const QVariant& itemNo) {
+    if (itemNo.isNull()) return QStringLiteral("an item without a number");
+    return QStringLiteral("item %1").arg(TrimBlanks(itemNo.toString()));
+}
+
+QString QuoteHandler::CoilQuotationName(int32_t key) const {
+    if (QuoteExists && key == UniqueKey) return QStringLiteral("the coil quotation of quote order %1").arg(CurrentRecord_);
+    return QStringLiteral("coil quotation %1").arg(key);
+}
+
 namespace {
+
+// Reads one item's row with `read`; a value that cannot be read names the item (its ItemNo in
+// column `itemNoIndex`) before what is wrong with it.
+template <class Read>
+void ReadItemRow(const QSqlQuery& q, int itemNoIndex, Read&& read) {
+    try {
+        read();
+    } catch (const DbError& e) {
+        throw DbError(e.operation(), CoilItemName(q.value(itemNoIndex)) + QStringLiteral(": ") + e.driverText());
+    }
+}
 
 // Whole pounds of a running total, halves to even; beyond the 32-bit range is an error.
 int32_t WholeTotal(const DbConnection& c, double value) {
@@ -223,7 +244,7 @@ std::vector<CoilRow> ReadLiveItems(DbConnection& c, QString& sqlText, int32_t ke
     c.exec(q, {key});
     std::vector<CoilRow> rows;
     const RowReader r{c, q};
-    while (q.next()) {
+    while (q.next()) ReadItemRow(q, 3, [&] {
         CoilRow row;
         row.ItemID = r.int16(0, "ItemID");
         row.CoilType = CoilText(r, 1);
@@ -244,14 +265,14 @@ std::vector<CoilRow> ReadLiveItems(DbConnection& c, QString& sqlText, int32_t ke
         row.FinMaterial = CoilText(r, 18);
         row.CasingStyle = CoilText(r, 19);
         rows.push_back(std::move(row));
-    }
+    });
     return rows;
 }
 
 }  // namespace
 
 void QuoteHandler::GetItems() {
-    DbConnection c(Catalog::coildata, QStringLiteral("Reading the items of coil quotation %1").arg(UniqueKey));
+    DbConnection c(Catalog::coildata, QStringLiteral("Reading the items of %1").arg(CoilQuotationName(UniqueKey)));
     ConnectionString = ConnectionStringFor(Catalog::coildata);
     const std::vector<CoilRow> rows = ReadLiveItems(c, SqlText, UniqueKey);
     if (rows.empty()) {
@@ -284,7 +305,7 @@ void QuoteHandler::GetItems() {
 }
 
 bool QuoteHandler::SearchItem(int32_t Index, int32_t Key) {
-    DbConnection c(Catalog::coildata, QStringLiteral("Reading an item of coil quotation %1").arg(Key));
+    DbConnection c(Catalog::coildata, QStringLiteral("Reading an item of %1").arg(CoilQuotationName(Key)));
     ConnectionString = ConnectionStringFor(Catalog::coildata);
     const std::vector<CoilRow> rows = ReadLiveItems(c, SqlText, Key);
     if (rows.empty()) {
@@ -319,7 +340,7 @@ bool QuoteHandler::SearchItem(int32_t Index, int32_t Key) {
 }
 
 void QuoteHandler::CalCarriage(const QVariant& /*unused*/, const QString& type, double Amount) {
-    DbConnection c(Catalog::coildata, QStringLiteral("Working out the carriage of coil quotation %1").arg(UniqueKey));
+    DbConnection c(Catalog::coildata, QStringLiteral("Working out the carriage of %1").arg(CoilQuotationName(UniqueKey)));
     ConnectionString = ConnectionStringFor(Catalog::coildata);
     QSqlQuery q = Prepare(c, SqlText, QStringLiteral("SELECT i.ItemNo, i.ExWorksPrice, i.Qty FROM %1 i JOIN %2 b ON b.ItemID = i.ItemID "
                                            "WHERE i.UniqueKey = ? AND i.ItemDeleted <> 1 ORDER BY i.ItemNo")
@@ -328,7 +349,7 @@ void QuoteHandler::CalCarriage(const QVariant& /*unused*/, const QString& type, 
     const RowReader r{c, q};
     bool first = true;
     int32_t total = 0;
-    while (q.next()) {
+    while (q.next()) ReadItemRow(q, 0, [&] {
         const double price = r.real(1, "ExWorksPrice");
         const int16_t qty = r.int16(2, "Qty");
         if (first) {
@@ -337,7 +358,7 @@ void QuoteHandler::CalCarriage(const QVariant& /*unused*/, const QString& type, 
             first = false;
         }
         total = WholeTotal(c, total + price * qty);
-    }
+    });
     if (first) {
         NoOfItems = 0;
         TotalQuoteValue = 0;

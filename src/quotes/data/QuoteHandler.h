@@ -17,6 +17,9 @@ inline constexpr const char* kCoilProgramSetting = "Programs/CoilSelectionProgra
 // "0007/04": the last four digits of the quote number, "/", the last two digits of the year.
 QString CoilQuoteRef(int32_t quoteNumber, const QDate& enquiryDate);
 
+// How a message names a coil item by its ItemNo: "item 3", or "an item without a number".
+QString CoilItemName(const QVariant& itemNo);
+
 class QuoteHandler {
 public:
     // ---- CRM contact look-up ----
@@ -105,6 +108,10 @@ public:
     const QDate& enquiryDate() const { return EnquiryDate; }
     const QString& specificationStatus() const { return SpecificationStatus; }
     int32_t currentRecord() const { return CurrentRecord_; }
+    // How a message names coil quotation `key`: by the quote order the user asked for when it is
+    // that order's loaded coil quotation ("the coil quotation of quote order 55"), else by its
+    // own key ("coil quotation 8").
+    QString CoilQuotationName(int32_t key) const;
 
     // Members the coil documents read.
     QString AccountNo;

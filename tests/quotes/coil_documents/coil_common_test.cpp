@@ -68,10 +68,24 @@ TEST_P(CoilCommonTest, LoadingFindsTheCoilQuotationAndWorksOutItsCarriage) {
 
 TEST_P(CoilCommonTest, AQuoteOrderThatIsNotThereOrHasNoCoilQuotationIsRefusedAndNothingIsMade) {
     AddOrder(56, 8, QDate(2003, 4, 1), QStringLiteral("AC1"));
+    // No customer may receive a quotation without its company: an account the CRM does not hold,
+    // a blank one, none.
+    const struct {
+        int32_t quoteId;
+        QVariant account;
+    } orphans[] = {{58, QStringLiteral("ZZ9")}, {59, QStringLiteral("  ")}, {60, Null()}};
+    for (const auto& o : orphans) {
+        AddOrder(o.quoteId, o.quoteId - 48, QDate(2003, 4, 1), QString(), {{"contactref", o.account}});
+        AddItem(AddCoilQuote(o.quoteId, o.quoteId - 48), 1, {}, o.quoteId);
+    }
     struct Case {
         int32_t quoteId;
         QString text;
-    } cases[] = {{404, NoQuoteOrderText(404)}, {56, NoCoilQuoteText(56)}};
+    } cases[] = {{404, NoQuoteOrderText(404)},
+                 {56, NoCoilQuoteText(56)},
+                 {58, NoCompanyText(58, QStringLiteral("ZZ9"))},
+                 {59, NoCompanyText(59, QString())},
+                 {60, NoCompanyText(60, QString())}};
     for (const auto& c : cases) {
         QuoteHandler h;
         try {
@@ -81,7 +95,9 @@ TEST_P(CoilCommonTest, AQuoteOrderThatIsNotThereOrHasNoCoilQuotationIsRefusedAnd
             EXPECT_EQ(QString::fromUtf8(e.what()), c.text);
         }
     }
-    EXPECT_EQ(SqlValue(Catalog::coildata, QStringLiteral("SELECT COUNT(*) FROM {coildata.CustomerQuote}")).toInt(), 1);
+    EXPECT_EQ(SqlValue(Catalog::coildata, QStringLiteral("SELECT COUNT(*) FROM {coildata.CustomerQuote}")).toInt(), 4);
+    EXPECT_NE(NoCompanyText(58, QStringLiteral("ZZ9")).indexOf(QStringLiteral("\"ZZ9\"")), -1);
+    EXPECT_NE(NoCompanyText(58, QStringLiteral("ZZ9")).indexOf(QStringLiteral("quote order 58")), -1);
 }
 
 TEST_P(CoilCommonTest, ItemRowsAreTheListedItemsInItemOrderWithTheirQuotation) {
@@ -131,6 +147,20 @@ TEST_P(CoilCommonTest, EveryDocumentPrintsExactlyTheItemsThatArePricedEachOnce) 
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1].text("ItemNo"), QStringLiteral("3"));
     EXPECT_EQ(rows[1].trimmed("Notes"), QStringLiteral("Prices held for 30 days."));
+}
+
+TEST_P(CoilCommonTest, EveryDocumentPrintsAnExWorksTotalBeyondThirtyTwoBits) {
+    Sql(Catalog::coildata, QStringLiteral("UPDATE {coildata.CustomerQuote} SET CarriageType = '10 %' WHERE UniqueKey = ?"), {key()});
+    AddItem(key(), 1, {{"ExWorksPrice", 1000000000.0}, {"Qty", 2}});
+    QuoteHandler h = Loaded();
+    ASSERT_EQ(h.GetTotalQuoteValue(), 2000000000);
+    ASSERT_EQ(h.GetNewCarriage(), 200000000);
+    const docx::ReadDocument table = docx::test::Reread(CreateQuoteDocument(h, Run()));
+    EXPECT_EQ(BookmarkText(table, "ExWorksPrice"), "2200000000");
+    const docx::ReadDocument bookmark = docx::test::Reread((coil_documents::TEST)(h, Run()));
+    EXPECT_EQ(BookmarkText(bookmark, "ExWorksPrice"), "2200000000");
+    const docx::ReadDocument review = docx::test::Reread(CreateCRD(h, key(), QStringLiteral("AC1"), Run()));
+    EXPECT_EQ(Occurrences(review, "£2200000000"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CoilCommonTest, ::testing::Values(Backend::SQLite, Backend::QPSQL, Backend::QODBC),
