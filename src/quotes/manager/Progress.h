@@ -20,9 +20,10 @@ public:
     QProgressBar* ProgressBar1;
 };
 
-// A run's progress in the progress window: begin loads and shows it with the message, each step
-// raises the bar by one and repaints it at once (no input reaches the program meanwhile), end
-// hides and unloads it.
+// A run's progress in the progress window: begin loads and shows it with the message and waits
+// until it is on the screen and painted, each step raises the bar by one and lets the paint reach
+// the screen at once (the window system's events are handled meanwhile, the user's input waits
+// until the run is over), end hides and unloads it.
 class ProgressForm : public ProgressSink {
 public:
     void begin(const std::string& message, int maximum) override;
