@@ -4,6 +4,7 @@
 // information, and a footer with the coil code, quantity and price).
 #include <QDate>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -57,10 +58,13 @@ ItemTables CreateTables(docx::Document& doc, const char* slot) {
     return t;
 }
 
-void LayOut(ItemTables& t) {
+// An item's five tables stay together on one page: no row breaks, and every row is kept with
+// the next one, the footer's too when the closing sentence follows the item (`keepWithFollowing`).
+void LayOut(ItemTables& t, bool keepWithFollowing) {
     for (size_t i = 0; i < t.tables.size(); ++i) {
         docx::Table& table = t.tables[i];
-        for (int r = 1; r <= kTableKinds[i]->rows; ++r) {
+        const int rows = kTableKinds[i]->rows;
+        for (int r = 1; r <= rows; ++r) {
             docx::Row row = table.Row(r);
             row.SetVerticalAlignment(docx::CellVerticalAlignment::Center);
             row.SetAlignment(docx::RowAlignment::Left);
@@ -68,6 +72,8 @@ void LayOut(ItemTables& t) {
             text.SetFontSize(7);
             row.SetHeight(kTableKinds[i]->rowHeight);
             text.SetFontColor(0x000000);
+            row.SetAllowBreakAcrossPages(false);
+            text.SetKeepWithNext(keepWithFollowing || i + 1 < t.tables.size() || r < rows);
         }
     }
     for (docx::Table& table : t.tables) SetPercentWidths(table, kColumnWidths);
@@ -262,7 +268,8 @@ docx::Document CreateQuoteDocument(QuoteHandler& handler, const CoilDocumentRun&
                 tables = CreateTables(*page, "2");
                 pageOpen = false;
             }
-            LayOut(tables);
+            // The first page ends with the closing sentence, which goes with its last item.
+            LayOut(tables, counter == std::min(count, 2));
             FillAirSide(tables.air(), item);
             FillFluidSide(tables.fluid(), item);
             FillPhysical(tables.physical(), item);

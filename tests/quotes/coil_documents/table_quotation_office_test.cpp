@@ -1,9 +1,11 @@
-// A coil quotation of three items as a word processor sees it: every XML part well-formed, and
-// LibreOffice lays it out as PDF and finds its text (the third item on the continuation page).
+// Coil quotations as a word processor lays them out: every XML part well-formed, LibreOffice finds
+// their text, and two items share each page, each item's five tables whole on one page.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -13,8 +15,11 @@
 namespace qbk::test {
 namespace {
 
+namespace fs = std::filesystem;
+using docx::test::PageCount;
 using docx::test::Quote;
 using docx::test::Shell;
+using docx::test::Slurp;
 
 class TableQuotationOfficeTest : public CoilDocumentTest {};
 
@@ -53,6 +58,120 @@ TEST_P(TableQuotationOfficeTest, AThreeItemQuotationOpensInLibreOffice) {
     EXPECT_EQ(text.str().find("Item : 4"), std::string::npos);
 }
 
+// The texts of a PDF file's pages, as pdftotext reads them.
+std::vector<std::string> PageTexts(const fs::path& pdf) {
+    int st = 0;
+    const std::string text = Shell("pdftotext " + Quote(pdf) + " - 2>&1", &st);
+    EXPECT_EQ(st, 0) << text;
+    std::vector<std::string> pages;
+    std::size_t from = 0;
+    for (std::size_t ff = text.find('\f'); ff != std::string::npos; ff = text.find('\f', from)) {
+        pages.push_back(text.substr(from, ff - from));
+        from = ff + 1;
+    }
+    return pages;
+}
+
+// The page (from 1) that holds `text`, 0 when none does, -1 when more than one does.
+int PageOf(const std::vector<std::string>& pages, const std::string& text) {
+    int found = 0;
+    for (std::size_t p = 0; p < pages.size(); ++p)
+        if (pages[p].find(text) != std::string::npos) found = found ? -1 : static_cast<int>(p + 1);
+    return found;
+}
+
+// Texts that wrap in their cells at 7 pt, a few to a page: a refrigerant coil's tube type and an
+// inlet connection type in every item, and in every odd item a casing style and a mark that wraps
+// its heading line.
+Columns Wrapping(int item) {
+    Columns c = {{"CoilType", QStringLiteral("R407C")},
+                 {"CoilArrangement", QStringLiteral("Inner grooved 3/8\" tube")},
+                 {"InletConnectionType", QStringLiteral("BSP male threaded")},
+                 {"Mark", QStringLiteral("Unit %1").arg(item)}};
+    if (item % 2 == 0) return c;
+    return With(c, {{"CasingStyle", QStringLiteral("Flanged, 25 mm returns on all four sides")},
+                    {"Mark", QStringLiteral("Unit %1 \u2013 supply air handling unit on the roof of the east wing, "
+                                            "cooling section downstream of the frost coil, access from level 4")
+                                 .arg(item)}});
+}
+
+// Texts so long that two items cannot share a page, though one item fits: three lines in many
+// cells of the physical data and costing tables.
+Columns Overlong(int item) {
+    const QString text = QStringLiteral("stainless steel 316L, brushed finish, with sealed seams");
+    Columns c = With(Wrapping(item), {{"Mark", QStringLiteral("Unit %1").arg(item)}});
+    for (const char* column : {"CasingStyle", "CasingMaterial", "Drainpan", "DrainpanMaterial", "FinMaterial",
+                               "TubeDiameter", "CircuitType", "OutletConnectionType"})
+        c = With(c, {{QString::fromLatin1(column), text}});
+    return c;
+}
+
+class TableQuotationPagesTest : public CoilDocumentTest {};
+
+// Quotations of 1 to 7 items, plain and with a few wrapped cells on every page, and two and three
+// items whose texts are too long for two to a page, converted in one run of LibreOffice.
+TEST_P(TableQuotationPagesTest, TwoItemsAPageEachItemWholeAndTheClosingSentenceWithAnItem) {
+    int st = 0;
+    Shell("command -v soffice >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1", &st);
+    if (st != 0) GTEST_SKIP() << "LibreOffice (soffice) or pdftotext is not installed";
+    enum class Texts { Plain, Wrapped, Overlong };
+    struct Case {
+        int items;
+        Texts texts;
+    };
+    const std::vector<Case> cases = {{1, Texts::Plain},   {2, Texts::Plain},    {3, Texts::Plain},    {4, Texts::Plain},
+                                     {7, Texts::Plain},   {1, Texts::Wrapped},  {2, Texts::Wrapped},  {3, Texts::Wrapped},
+                                     {4, Texts::Wrapped}, {7, Texts::Wrapped},  {2, Texts::Overlong}, {3, Texts::Overlong}};
+    docx::test::ScratchDir dir;
+    std::vector<fs::path> files;
+    std::string list;
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        const int quoteId = 100 + static_cast<int>(c);
+        AddOrder(quoteId, quoteId, QDate(2003, 3, 14), QStringLiteral("AC1"));
+        const int32_t quote = AddCoilQuote(quoteId, quoteId);
+        for (int n = 1; n <= cases[c].items; ++n) {
+            Columns columns = cases[c].texts == Texts::Plain      ? Columns{{"Mark", QStringLiteral("Unit %1").arg(n)}}
+                              : cases[c].texts == Texts::Wrapped ? Wrapping(n)
+                                                                 : Overlong(n);
+            columns.emplace_back("CoilCode", QStringLiteral("CODE-%1-END").arg(n));
+            AddItem(quote, n, columns, quoteId);
+        }
+        QuoteHandler h = Loaded(quoteId);
+        files.push_back(dir / ("coil-" + std::to_string(c) + ".docx"));
+        coil_documents::CreateQuoteDocument(h, Run()).SaveAs(files.back());
+        list += " " + Quote(files.back());
+    }
+    const std::string profile = "file://" + (dir / "lo-profile").string();
+    const std::string out = Shell("cd " + Quote(dir.path()) + " && soffice --headless --norestore " +
+                                      Quote("-env:UserInstallation=" + profile) + " --convert-to pdf --outdir " +
+                                      Quote(dir.path()) + list + " 2>&1",
+                                  &st);
+    ASSERT_EQ(st, 0) << out;
+
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        const int n = cases[c].items;
+        const bool overlong = cases[c].texts == Texts::Overlong;
+        SCOPED_TRACE(std::to_string(n) + " items" + (cases[c].texts == Texts::Wrapped    ? ", wrapped cells"
+                                                     : overlong                          ? ", overlong texts"
+                                                                                         : ""));
+        const fs::path pdf = fs::path(files[c]).replace_extension(".pdf");
+        const std::vector<std::string> pages = PageTexts(pdf);
+        const int expected = overlong ? n : (n + 1) / 2;
+        EXPECT_EQ(PageCount(Slurp(pdf)), expected);
+        EXPECT_EQ(static_cast<int>(pages.size()), expected);
+        for (int k = 1; k <= n; ++k) {
+            // The item's first text (its number) and its last (the footer's coil code) on its page.
+            const int page = overlong ? k : (k + 1) / 2;
+            EXPECT_EQ(PageOf(pages, "Item : " + std::to_string(k) + "\n"), page) << "item " << k;
+            EXPECT_EQ(PageOf(pages, "CODE-" + std::to_string(k) + "-END"), page) << "item " << k;
+        }
+        const int closing = PageOf(pages, "Prices are ex works");
+        ASSERT_GT(closing, 0);
+        EXPECT_NE(pages[static_cast<std::size_t>(closing - 1)].find("Item : "), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, TableQuotationPagesTest, ::testing::Values(Backend::SQLite), BackendName);
 INSTANTIATE_TEST_SUITE_P(Backends, TableQuotationOfficeTest, ::testing::Values(Backend::SQLite), BackendName);
 
 }  // namespace
