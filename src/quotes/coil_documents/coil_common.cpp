@@ -80,7 +80,7 @@ QVariant CoilRecord::value(const char* column) const {
 }
 
 std::vector<CoilRecord> ReadLiveItems(QuoteHandler& handler, int32_t key, const char* columns) {
-    DbConnection c(Catalog::coildata, QStringLiteral("Reading the items of coil quotation %1").arg(key));
+    DbConnection c(Catalog::coildata, QStringLiteral("Reading the items of %1").arg(handler.CoilQuotationName(key)));
     handler.ConnectionString = ConnectionStringFor(Catalog::coildata);
     handler.SqlText = QStringLiteral("SELECT %1 FROM %2 i JOIN %3 b ON b.ItemID = i.ItemID "
                                      "LEFT JOIN %4 q ON q.UniqueKey = i.UniqueKey "

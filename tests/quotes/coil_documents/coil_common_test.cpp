@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include "coil_fixture.h"
 #include "docx/docx_test_util.h"
 #include "quotes/coil_documents/coil_common.h"
+#include "quotes/data/db_connection.h"
 
 namespace qbk::test {
 namespace {
@@ -147,6 +150,24 @@ TEST_P(CoilCommonTest, EveryDocumentPrintsExactlyTheItemsThatArePricedEachOnce) 
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1].text("ItemNo"), QStringLiteral("3"));
     EXPECT_EQ(rows[1].trimmed("Notes"), QStringLiteral("Prices held for 30 days."));
+}
+
+TEST_P(CoilCommonTest, AFailingItemQueryNamesTheQuoteOrder) {
+    AddItem(key(), 1);
+    QuoteHandler h = Loaded();
+    {
+        // A column the contract review reads taken away: its item query fails.
+        DbConnection c(Catalog::coildata, QStringLiteral("test statement"));
+        QSqlQuery drop(c.database());
+        ASSERT_TRUE(drop.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN BrazeMaterial").arg(c.table(QStringLiteral("Item")))))
+            << drop.lastError().text().toStdString();
+    }
+    try {
+        CreateCRD(h, key(), QStringLiteral("AC1"), Run());
+        ADD_FAILURE() << "a document was made";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.operation(), QStringLiteral("Reading the items of the coil quotation of quote order 55"));
+    }
 }
 
 TEST_P(CoilCommonTest, EveryDocumentPrintsAnExWorksTotalBeyondThirtyTwoBits) {
