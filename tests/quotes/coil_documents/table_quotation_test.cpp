@@ -139,6 +139,31 @@ TEST_P(TableQuotationTest, ContinuationPagesHoldTwoItemsEachAfterTheFirstPage) {
     }
 }
 
+TEST_P(TableQuotationTest, EachItemKeptWholeAndTheFirstPagesLastItemWithTheClosingSentence) {
+    // Rows never break; every row is kept with the next but the footer of an item that the
+    // closing sentence of the first page does not follow.
+    struct Case {
+        int items, withClosing;
+    } cases[] = {{1, 1}, {3, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.items) + " items");
+        Sql(Catalog::coildata, QStringLiteral("DELETE FROM {coildata.Item}"));
+        AddItems(key(), c.items);
+        const ReadDocument d = Make();
+        ASSERT_EQ(d.tables.size(), 1u + 5u * c.items);
+        for (int n = 1; n <= c.items; ++n)
+            for (int k = kAir; k <= kFooter; ++k) {
+                const ReadTable& t = d.tables[static_cast<size_t>(1 + 5 * (n - 1) + k)];
+                for (size_t r = 0; r < t.rows.size(); ++r) {
+                    SCOPED_TRACE("item " + std::to_string(n) + ", table " + std::to_string(k + 1) + ", row " +
+                                 std::to_string(r + 1));
+                    EXPECT_TRUE(t.rows[r].cantSplit);
+                    EXPECT_EQ(t.rows[r].keepNext, k != kFooter || n == c.withClosing);
+                }
+            }
+    }
+}
+
 TEST_P(TableQuotationTest, AirSideLayoutsForCoolingWithWetBulbOrHumidityAndForHeating) {
     const Grid cooling = {{"AIR SIDE DATA", "", "", "", "", ""},
                           {"Air On DB Temp (°C)", "28", "Coil Duty (KW)", "45.1234", "Face Velocity (m/s)", "2.4"},
