@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <cstdint>
@@ -70,15 +69,6 @@ public:
     bool confirm(const std::string& text, const std::string&, MsgIcon) override {
         Line(QString::fromStdString(text).simplified());
         return false;
-    }
-};
-
-// The desktop's own opener program, started with the file as its one argument.
-class XdgOpen : public DesktopServices {
-public:
-    bool openUrl(const QUrl& url) override {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-        return !program.isEmpty() && QProcess::startDetached(program, {url.toLocalFile()});
     }
 };
 
@@ -188,7 +178,7 @@ int CoilDocumentCommand(const QStringList& args) {
             std::printf("%s\n", QFile::encodeName(out).constData());
             return 0;
         }
-        XdgOpen desktop;
+        XdgDesktopServices desktop;   // the desktop's opener, without the program's secrets
         StderrDialogs dialogs;
         DesktopDocumentOpener opener(desktop, dialogs, DocumentsFolder());
         const QString name = (kind == QLatin1String("contract-review") ? QStringLiteral("Contract Review ")

@@ -2,12 +2,14 @@
 // database: the document it writes, and one line with exit 2 for every refusal.
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -35,11 +37,12 @@ protected:
         s.setValue(QStringLiteral("Database/Driver"), QStringLiteral("SQLite"));
         s.setValue(QStringLiteral("Database/DataFolder"), db_->settings().sqliteFolder());
         s.sync();
-        // A stand-in for the desktop's opener: the command hands it the saved file.
+        // A stand-in for the desktop's opener: the command hands it the saved file; it writes down
+        // what it was given.
         QDir(home_.path()).mkpath(QStringLiteral("bin"));
         QFile opener(home_.filePath(QStringLiteral("bin/xdg-open")));
         ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
-        opener.write("#!/bin/sh\nexit 0\n");
+        opener.write("#!/bin/sh\n{ echo \"arg $1\"; env; echo end; } > \"$HOME/opened.txt\"\n");
         opener.close();
         opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -52,6 +55,7 @@ protected:
         env.insert(QStringLiteral("QBKVANTA_INSTALL_SETTINGS"), ini_);
         env.insert(QStringLiteral("HOME"), home_.path());
         env.insert(QStringLiteral("PATH"), home_.filePath(QStringLiteral("bin")) + QStringLiteral(":/usr/bin:/bin"));
+        env.insert(QStringLiteral("QBKVANTA_DB_PASSWORD"), QStringLiteral("s3cret-pw"));   // as a user sets it
         p.setProcessEnvironment(env);
         p.start(program, QStringList{QStringLiteral("--coil-document")} + args);
         EXPECT_TRUE(p.waitForFinished(120000)) << "the command did not end";
@@ -125,6 +129,15 @@ TEST_P(CoilDocumentCommandTest, WithoutAFileTheDocumentGoesToTheDocumentsFolder)
     EXPECT_TRUE(saved.endsWith(QStringLiteral("Coil Quotation 0007-03.docx"))) << saved.toStdString();
     EXPECT_TRUE(QFile::exists(saved)) << saved.toStdString();
     EXPECT_TRUE(saved.startsWith(home_.path())) << saved.toStdString();
+    // The desktop's opener got the file, and not the database password.
+    QByteArray opened;
+    for (QDeadlineTimer deadline(10000); !deadline.hasExpired() && !opened.endsWith("end\n"); QThread::msleep(20)) {
+        QFile f(home_.filePath(QStringLiteral("opened.txt")));
+        if (f.open(QIODevice::ReadOnly)) opened = f.readAll();
+    }
+    EXPECT_TRUE(opened.startsWith("arg " + QFile::encodeName(saved) + "\n")) << opened.toStdString();
+    EXPECT_TRUE(opened.contains("\nQBKVANTA_INSTALL_SETTINGS=")) << opened.toStdString();
+    EXPECT_FALSE(opened.contains("s3cret-pw")) << opened.toStdString();
 }
 
 TEST_P(CoilDocumentCommandTest, EveryRefusalIsOneLineAndExitTwoAndWritesNothing) {

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <climits>
 
@@ -146,24 +147,30 @@ TEST_F(Opener, OnAFullDiskNothingIsLeftAndTheUserIsTold) {
     EXPECT_TRUE(desktop.opened.empty());
 }
 
-// Stands in for the desktop's own opening of files: notes what the program it starts would inherit.
-class FileUrlHandler : public QObject {
-    Q_OBJECT
-public:
-    QList<QByteArray> passwordsSeen;
-public slots:
-    void open(const QUrl&) { passwordsSeen << qgetenv("QBKVANTA_DB_PASSWORD"); }
-};
-
 TEST_F(Opener, TheWordProcessorDoesNotInheritTheDatabasePassword) {
-    FileUrlHandler handler;
-    QDesktopServices::setUrlHandler("file", &handler, "open");
+    // The desktop's opener on the PATH is a stub that writes down its argument and environment.
+    QDir(dir.path()).mkpath("bin");
+    ASSERT_TRUE(QFile::link(QBK_ENV_STUB, dir.filePath("bin/xdg-open")));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(dir.filePath("bin")) + ":" + path);
+    const QString record = dir.filePath("record.txt");
+    qputenv("QBK_LAUNCH_RECORD", QFile::encodeName(record));
     qputenv("QBKVANTA_DB_PASSWORD", "s3cret-pw");
-    QtDesktopServices qtDesktop;
-    DesktopDocumentOpener opener(qtDesktop, dialogs, folder());
-    EXPECT_FALSE(opener.saveAndOpen(doc, "Q7").isEmpty());
-    QDesktopServices::unsetUrlHandler("file");
-    EXPECT_EQ(handler.passwordsSeen, QList<QByteArray>{QByteArray()});
+    XdgDesktopServices xdgDesktop;
+    DesktopDocumentOpener opener(xdgDesktop, dialogs, folder());
+    const QString saved = opener.saveAndOpen(doc, "Q7");
+    qputenv("PATH", path);
+    EXPECT_FALSE(saved.isEmpty());
+    EXPECT_TRUE(dialogs.shown.empty());
+    QByteArray text;
+    for (QDeadlineTimer deadline(10000); !deadline.hasExpired() && !text.endsWith("end\n"); QThread::msleep(20)) {
+        QFile f(record);
+        if (f.open(QIODevice::ReadOnly)) text = f.readAll();
+    }
+    qunsetenv("QBK_LAUNCH_RECORD");
+    EXPECT_TRUE(text.startsWith("arg " + QFile::encodeName(saved) + "\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\nenv PATH=")) << text.toStdString();   // the rest of the environment goes with it
+    EXPECT_FALSE(text.contains("s3cret-pw")) << text.toStdString();
     EXPECT_EQ(qgetenv("QBKVANTA_DB_PASSWORD"), "s3cret-pw");   // the program itself keeps it
     qunsetenv("QBKVANTA_DB_PASSWORD");
 }
@@ -171,4 +178,3 @@ TEST_F(Opener, TheWordProcessorDoesNotInheritTheDatabasePassword) {
 }  // namespace
 }  // namespace qbk
 
-#include "doc_opener_test.moc"

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <exception>
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,7 +12,7 @@
 
 #include "common/qt/qt_dialogs.h"
 #include "common/file_write.h"
-#include "platform/launcher/child_environment.h"
+#include "platform/launcher/launcher.h"
 
 namespace qbk {
 
@@ -44,11 +43,7 @@ QString CopyName(const QString& base, int n) {
 
 }  // namespace
 
-bool QtDesktopServices::openUrl(const QUrl& url) {
-    // The desktop starts the word processor from this process's environment.
-    const SecretsOutOfEnvironment withoutSecrets;
-    return QDesktopServices::openUrl(url);
-}
+bool XdgDesktopServices::openUrl(const QUrl& url) { return OpenWithDesktop(url); }
 
 QString DocumentsFolder() {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -92,8 +87,8 @@ DesktopDocumentOpener::DesktopDocumentOpener(DesktopServices& desktop, Dialogs& 
     : desktop_(&desktop), dialogs_(&dialogs), folder_(std::move(folder)) {}
 
 QString DesktopDocumentOpener::saveAndOpen(const docx::Document& document, const QString& quotationName) {
-    static QtDesktopServices qtDesktop;
-    DesktopServices& desktop = desktop_ ? *desktop_ : qtDesktop;
+    static XdgDesktopServices xdgDesktop;
+    DesktopServices& desktop = desktop_ ? *desktop_ : xdgDesktop;
     Dialogs& dialogs = dialogs_ ? *dialogs_ : AppDialogs();
     const QString folder = folder_.isEmpty() ? DocumentsFolder() : folder_;
     auto refuse = [&](const QString& reason) {

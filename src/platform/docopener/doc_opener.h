@@ -22,14 +22,16 @@ public:
     virtual QString saveAndOpen(const docx::Document& document, const QString& quotationName) = 0;
 };
 
-// How the desktop opens a file with its application (QDesktopServices::openUrl).
+// How the desktop opens a file with its application.
 class DesktopServices {
 public:
     virtual ~DesktopServices() = default;
     virtual bool openUrl(const QUrl& url) = 0;
 };
 
-class QtDesktopServices : public DesktopServices {
+// The desktop's own opener program (xdg-open), started as every program the program starts is
+// (OpenWithDesktop: without the program's secrets).
+class XdgDesktopServices : public DesktopServices {
 public:
     bool openUrl(const QUrl& url) override;
 };

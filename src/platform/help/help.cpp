@@ -11,6 +11,7 @@
 
 #include "common/qt/numtext_qt.h"
 #include "common/qt/qt_dialogs.h"
+#include "platform/launcher/launcher.h"
 
 namespace qbk {
 
@@ -27,7 +28,16 @@ public:
         auto* bar = new QToolBar(this);
         browser_ = new QTextBrowser(this);
         browser_->setObjectName("HelpBrowser");
-        browser_->setOpenExternalLinks(true);
+        // Pages of the help are followed here; any other address goes to the desktop's opener,
+        // started as every program the program starts is.
+        browser_->setOpenLinks(false);
+        connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+            const QUrl url = browser_->source().resolved(link);
+            if (url.isLocalFile() || url.scheme() == QLatin1String("qrc"))
+                browser_->setSource(url);
+            else
+                OpenWithDesktop(url);
+        });
         QAction* contents = bar->addAction("Contents");
         QAction* back = bar->addAction("Back");
         QAction* forward = bar->addAction("Forward");

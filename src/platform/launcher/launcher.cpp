@@ -3,10 +3,28 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include "platform/launcher/child_environment.h"
 
 namespace qbk {
+
+bool StartChildProgram(const QString& program, const QStringList& arguments, QString* reason) {
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setProcessEnvironment(ChildEnvironment());   // the database password stays here
+    if (process.startDetached()) return true;
+    if (reason) *reason = process.errorString();
+    return false;
+}
+
+bool OpenWithDesktop(const QUrl& url) {
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) return false;
+    return StartChildProgram(opener, {url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+}
 
 bool DetachedLauncher::start(const QString& program, const QStringList& arguments, QString* error) {
     const QFileInfo file(program);
@@ -20,15 +38,11 @@ bool DetachedLauncher::start(const QString& program, const QStringList& argument
             *error = QStringLiteral("The program %1 cannot be started.").arg(QDir::toNativeSeparators(program));
         return false;
     }
-    QProcess process;
-    process.setProgram(file.absoluteFilePath());
-    process.setArguments(arguments);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setProcessEnvironment(ChildEnvironment());   // the database password stays here
-    if (!process.startDetached()) {
+    QString reason;
+    if (!StartChildProgram(file.absoluteFilePath(), arguments, &reason)) {
         if (error)
             *error = QStringLiteral("The program %1 could not be started: %2")
-                         .arg(QDir::toNativeSeparators(program), process.errorString());
+                         .arg(QDir::toNativeSeparators(program), reason);
         return false;
     }
     return true;

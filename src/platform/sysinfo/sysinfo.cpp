@@ -1,9 +1,9 @@
 #include "platform/sysinfo/sysinfo.h"
 
 #include <QFileInfo>
-#include <QProcess>
 
 #include "common/qt/settings.h"
+#include "platform/launcher/launcher.h"
 
 namespace qbk::sysinfo {
 
@@ -30,7 +30,7 @@ bool DetachedProgramStarter::start(const QString& program) {
     if (program.isEmpty()) return false;
     const QFileInfo info(program);
     if (!info.isFile() || !info.isExecutable()) return false;
-    return QProcess::startDetached(program, {});
+    return StartChildProgram(program, {});
 }
 
 namespace {
