@@ -121,8 +121,12 @@ void WriteSummaryTable(docx::Document& doc, const std::vector<Item>& items, cons
     rows.push_back(
         {"Installation", "", t.Installation > 0 ? Money(t.Installation) : std::string("Your scope"), B::None});
     rows.push_back({"Total Price", "GBP", Money(t.Total), B::LabelQuantityAndAmount});
+    // The totals rows stay whole and on the page of the price sentence, which the templates keep
+    // with the terms and the closing: the letter never ends on a page of its closing alone.
     for (const auto& total : rows) {
         auto row = table.AddRow();
+        row.SetAllowBreakAcrossPages(false);
+        row.Range().SetKeepWithNext(true);
         const std::string* texts[] = {&total.label, nullptr, &total.quantity, &total.amount};
         for (int c = 1; c <= 4; ++c) {
             auto cell = row.Cell(c).Range();

@@ -122,6 +122,37 @@ TEST_P(WorkedExample, TableLayoutWidthsHeightsFontsBoldAndBorders) {
             }
 }
 
+// The end of the letter holds together on one page: the totals rows are whole and kept with the
+// next, and so is every paragraph from the price sentence to the closing's last line, on both
+// documents; the item rows may run onto the next page.
+TEST_P(WorkedExample, TotalsPriceSentenceTermsAndClosingKeptTogether) {
+    addWorkedExampleItems();
+    for (bool unitedKingdom : {true, false}) {
+        SCOPED_TRACE(unitedKingdom ? "United Kingdom" : "Zovor");
+        auto in = input();
+        in.UnitedKingdom = unitedKingdom;
+        ASSERT_EQ(generate(in).outcome, qd::Outcome::Saved) << dialogs.lastText();
+        const auto& t = summary();
+        ASSERT_EQ(t.rows.size(), 11u);
+        for (size_t r = 0; r < t.rows.size(); ++r) {
+            EXPECT_EQ(t.rows[r].cantSplit, r >= 4) << r;   // the heading and three items, then the totals
+            EXPECT_EQ(t.rows[r].keepNext, r >= 4) << r;
+        }
+        const auto& ps = read.paragraphs;
+        auto at = [&](const std::string& start) {
+            for (size_t k = 0; k < ps.size(); ++k)
+                if (!ps[k].inTable && ps[k].text.starts_with(start)) return k;
+            ADD_FAILURE() << "no paragraph " << start;
+            return ps.size();
+        };
+        const size_t price = at("Total Supply Price for"), closing = at("Yours faithfully,"),
+                     last = at("for and on behalf of");
+        ASSERT_LT(price, closing);
+        ASSERT_LT(closing, last);
+        for (size_t k = price; k < last; ++k) EXPECT_TRUE(ps[k].keepNext) << k << ": " << ps[k].text;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, WorkedExample,
                          ::testing::Values(Backend::SQLite, Backend::QPSQL, Backend::QODBC), BackendName);
 

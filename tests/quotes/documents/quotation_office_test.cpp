@@ -3,7 +3,9 @@
 // item's technical column present.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -81,6 +83,101 @@ TEST_P(Office, ElevenItemQuotationsConvertWithEveryRow) {
     EXPECT_NE(zovorText.find("Claire J. Pemberton"), std::string::npos);
     EXPECT_NE(zovorText.find("Email: c.pemberton@quillbrook.example"), std::string::npos);
     EXPECT_NE(ukText.find("LS11 5QP"), std::string::npos);
+}
+
+// The shipped sales contacts, read as the program reads its installation settings.
+std::vector<qd::SalesContact> ShippedContacts() {
+    const QByteArray before = qgetenv("QBKVANTA_INSTALL_SETTINGS");
+    qputenv("QBKVANTA_INSTALL_SETTINGS", QBK_SOURCE_CONFIG "/QBKVANTA.ini");
+    auto list = qd::SalesContacts();
+    qputenv("QBKVANTA_INSTALL_SETTINGS", before);
+    return list;
+}
+
+// The text of each page of a PDF file, as pdftotext lays it out.
+std::vector<std::string> PageTexts(const fs::path& pdf) {
+    int st = 0;
+    const std::string text = Shell("pdftotext -layout " + Quote(pdf) + " - 2>/dev/null", &st);
+    std::vector<std::string> pages;
+    size_t from = 0;
+    for (size_t ff = text.find('\f'); ff != std::string::npos; ff = text.find('\f', from)) {
+        pages.push_back(text.substr(from, ff - from));
+        from = ff + 1;
+    }
+    return pages;
+}
+
+// However the letter falls on its pages, "Yours faithfully," and the signature stand on the page
+// of the price sentence: the United Kingdom document and the Zovor document with each shipped
+// sales contact (the second has a title and a mobile line), for 1 to 11 items.
+TEST_P(Office, TheClosingSharesItsPageWithThePriceSentence) {
+    int st = 0;
+    Shell("command -v soffice >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1", &st);
+    if (st != 0) GTEST_SKIP() << "LibreOffice (soffice) or pdftotext is not installed";
+    const auto contacts = ShippedContacts();
+    ASSERT_EQ(contacts.size(), 3u);
+
+    struct Made {
+        int items;
+        const qd::SalesContact* contact;   // null: the United Kingdom document
+        fs::path file;
+        int pages;                         // as laid out
+    };
+    // Pages of the United Kingdom document and of the Zovor document with the first, second and
+    // third contact: the letter (one page, or two once the summary or the contact's lines fill the
+    // first), then one technical page for each five items.
+    const std::map<int, std::array<int, 4>> expectedPages = {
+        {1, {2, 2, 2, 2}}, {3, {2, 2, 3, 2}}, {5, {3, 3, 3, 3}}, {6, {4, 4, 4, 4}}, {11, {5, 5, 5, 5}}};
+    const fs::path dir = QFile::encodeName(documents).toStdString();
+    std::vector<Made> made;
+    std::string list;
+    for (const auto& [count, pages] : expectedPages) {
+        newQuotation(9100 + count);
+        for (int k = 1; k <= count; ++k) addItem(QStringLiteral("Plant Room AHU-%1").arg(k), 1000 + 10 * k, k % 3 + 1);
+        for (size_t v = 0; v < pages.size(); ++v) {
+            const qd::SalesContact* contact = v == 0 ? nullptr : &contacts[v - 1];
+            auto in = input();
+            in.Contacts = contacts;
+            in.UnitedKingdom = contact == nullptr;
+            if (contact) in.SalesContactName = contact->ListName;
+            const auto result = generate(in);
+            ASSERT_EQ(result.outcome, qd::Outcome::Saved) << dialogs.lastText();
+            const std::string name =
+                (contact ? "zovor-" + std::to_string(v) : std::string("uk")) + "-" + std::to_string(count) + ".docx";
+            fs::rename(QFile::encodeName(result.path).toStdString(), dir / name);
+            made.push_back({count, contact, dir / name, pages[v]});
+            list += " " + Quote(dir / name);
+        }
+    }
+    // One conversion of them all.
+    const std::string profile = "file://" + (fs::path(scratch.path().toStdString()) / "lo-profile").string();
+    const std::string out = Shell("cd " + Quote(dir) + " && soffice --headless --norestore " +
+                                      Quote("-env:UserInstallation=" + profile) + " --convert-to pdf --outdir " +
+                                      Quote(dir) + list + " 2>&1",
+                                  &st);
+    ASSERT_EQ(st, 0) << out;
+
+    for (const Made& m : made) {
+        const std::string name = m.file.filename().string();
+        const fs::path pdf = fs::path(m.file).replace_extension(".pdf");
+        const auto pages = PageTexts(pdf);
+        EXPECT_EQ(PageCount(Slurp(pdf)), m.pages) << name;
+        EXPECT_EQ(static_cast<int>(pages.size()), m.pages) << name;
+        int closings = 0;
+        for (const std::string& page : pages) {
+            if (page.find("Yours faithfully,") == std::string::npos) continue;
+            ++closings;
+            EXPECT_NE(page.find("Total Supply Price for"), std::string::npos) << name << ":\n" << page;
+            EXPECT_NE(page.find("We trust that our offer"), std::string::npos) << name;
+            if (m.contact) {
+                EXPECT_NE(page.find(m.contact->DocumentName.toStdString()), std::string::npos) << name;
+                EXPECT_NE(page.find("Email: " + m.contact->EmailAddress.toStdString()), std::string::npos) << name;
+                if (!m.contact->MobileText.isEmpty())
+                    EXPECT_NE(page.find(m.contact->MobileText.toStdString()), std::string::npos) << name;
+            }
+        }
+        EXPECT_EQ(closings, 1) << name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Office, ::testing::Values(Backend::SQLite), BackendName);
