@@ -127,7 +127,7 @@ QuoteManager::QuoteManager() {
     connect(Label6, &CaptionLabel::captionChanged, this, &QuoteManager::Label6_Change);
     connect(lblExWorksPrice, &CaptionLabel::captionChanged, this, &QuoteManager::lblExWorksPrice_Change);
     connect(ComCustomers, &QComboBox::activated, this, &QuoteManager::ComCustomers_Click);
-    text7->installEventFilter(this);
+    for (QLineEdit* box : {text7, Text4, Text5}) box->installEventFilter(this);
 
     Form_Load();
 }
@@ -411,6 +411,7 @@ void QuoteManager::Form_Unload() {}
 void QuoteManager::closeEvent(QCloseEvent* e) {
     // The close box asks as "Close Program" does; No keeps the window.
     e->ignore();
+    if (!FinishEntries()) return;
     Main::ConfirmQuit();
 }
 
@@ -537,9 +538,15 @@ void QuoteManager::CmdRestore_Click() {
     }
 }
 
-void QuoteManager::MnuClose_Click() { Main::ConfirmQuit(); }
+void QuoteManager::MnuClose_Click() {
+    if (!FinishEntries()) return;
+    Main::ConfirmQuit();
+}
 
 void QuoteManager::mnuCreateQuoteDoc_Click() {
+    // The menu takes no focus: the entry in hand ends here, and no document is made while the
+    // discount box holds no discount.
+    if (!FinishEntries()) return;
     if (Main::Links().showQuotationType) Main::Links().showQuotationType();
 }
 
@@ -615,6 +622,20 @@ void QuoteManager::showDuty() {
     Text6->setText(net ? Plain(std::nearbyint(Main::CurrentQuote().CustomsDuty(*net))) : QString());
 }
 
+bool QuoteManager::storeDiscount(int16_t discount) {
+    Quote& quote = Main::CurrentQuote();
+    if (discount != quote.Discount()) {
+        try {
+            quote.Discount(discount);
+        } catch (const DbError& e) {
+            writeFailed(e, text7, lastText7_);
+            return false;
+        }
+    }
+    lastText7_ = text7->text();
+    return true;
+}
+
 void QuoteManager::text7_Change() {
     Quote& quote = Main::CurrentQuote();
     const auto d = ValidDiscount(text7->text());
@@ -623,15 +644,9 @@ void QuoteManager::text7_Change() {
         Label6->setCaption(QString());
         return;
     }
-    if (*d != quote.Discount()) {
-        try {
-            quote.Discount(*d);
-        } catch (const DbError& e) {
-            writeFailed(e, text7, lastText7_);
-            return;
-        }
-    }
-    lastText7_ = text7->text();
+    // Typing "150" passes through "1" and "15": none of them is the user's discount until the
+    // entry is finished.
+    if (!text7->isModified() && !storeDiscount(*d)) return;
     Label6->setCaption(Plain(quote.DiscountPrice(*d)));
     showTotal();
 }
@@ -643,14 +658,51 @@ bool QuoteManager::text7_Validate() {
     return false;
 }
 
+bool QuoteManager::finishDiscount() {
+    const auto d = ValidDiscount(text7->text());
+    if (!d) return text7_Validate();
+    if (text7->isModified()) {
+        if (!storeDiscount(*d)) {
+            text7_Change();   // priced as the box now stands
+            return false;
+        }
+        text7->setModified(false);
+    }
+    showStored(text7);
+    return true;
+}
+
+void QuoteManager::showStored(QLineEdit* box) {
+    const Quote& quote = Main::CurrentQuote();
+    if (box == text7)
+        box->setText(QString::number(quote.Discount()));
+    else if (box == Text4)
+        box->setText(Plain(quote.Installation()));
+    else if (box == Text5)
+        box->setText(Plain(quote.Freight()));
+}
+
+bool QuoteManager::FinishEntries() {
+    showStored(Text4);
+    showStored(Text5);
+    return finishDiscount();
+}
+
 bool QuoteManager::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == text7 && event->type() == QEvent::FocusOut) {
+    if (event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // A message box or menu taking the focus for a moment is not leaving the box.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !ValidDiscount(text7->text()))
-            QTimer::singleShot(0, this, [this] {
-                if (!ValidDiscount(text7->text())) text7_Validate();
-            });
+        const bool left = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+        if (left && watched == text7) {
+            if (ValidDiscount(text7->text()))
+                finishDiscount();
+            else
+                QTimer::singleShot(0, this, [this] {
+                    if (!ValidDiscount(text7->text())) text7_Validate();
+                });
+        } else if (left && (watched == Text4 || watched == Text5)) {
+            showStored(static_cast<QLineEdit*>(watched));
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

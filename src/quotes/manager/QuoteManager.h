@@ -1,6 +1,7 @@
 // The quotation manager: the home window of quotation mode. It shows the open quotation's header,
 // customers and contacts, its live items one at a time, its money fields and totals and its note,
-// and writes every field that belongs to the quotation to the database as soon as it changes.
+// and writes every field that belongs to the quotation to the database as soon as it changes; a
+// discount the user types is stored when the entry is finished, and only from 0 to 100.
 #pragma once
 
 #include <QComboBox>
@@ -101,6 +102,8 @@ public:
     void QuoteNote_Change();
     void Text3_Change();
     void Text2_Change();
+    // The discount box changed. What the program writes is stored at once; what the user types
+    // is priced as it goes and stored when the entry is finished (FinishEntries).
     void text7_Change();
     // Leaving the discount box: false (the move refused, the focus back in the box) when the
     // discount is not from 0 to 100.
@@ -114,6 +117,13 @@ public:
 
     // Presses "Delete".
     void ClickDelete();
+
+    // The user's entries in the money boxes end here (the box is left, the document is asked
+    // for, the window or the program is closed): a discount typed from 0 to 100 is stored, and
+    // each box shows the value stored. False, after the discount's message and with the focus
+    // back in its box, while the discount box holds no discount from 0 to 100; the stored
+    // discount then stays what it was before the entry.
+    bool FinishEntries();
 
     // Shows `item` in the item panel (a default Item for none) and makes it the current item.
     void ShowItem(const Item& item);
@@ -138,6 +148,11 @@ private:
     void writeFailed(const DbError& e, QLineEdit* box, const QString& previous);
     // Sets a box's text without running its change handler.
     static void setQuietly(QLineEdit* box, const QString& text);
+    // Stores a discount unless it is stored already; false after a failed write.
+    bool storeDiscount(int16_t discount);
+    // The end of an entry in one money box (see FinishEntries).
+    bool finishDiscount();
+    void showStored(QLineEdit* box);
 
     std::unique_ptr<QuoteHandler> handler_;
     QString shownMark_;      // the mark of the item shown, as stored

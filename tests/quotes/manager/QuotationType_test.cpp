@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "common/qt/modal.h"
 #include "common/qt/settings.h"
@@ -269,6 +270,63 @@ TEST_P(QuotationTypeTest, ANoItemsRefusalClosesTheProgressAndLeavesTheManagerUsa
     EXPECT_TRUE(Saved().isEmpty());
     EXPECT_TRUE(m->isVisible());
     EXPECT_TRUE(m->mnuCreateQuoteDoc->isEnabled());
+}
+
+// A discount reaches the quotation only as a finished entry. Typed over a stored 10 and ended out
+// of range (the box left, the document asked for, the window or the program closed): the message,
+// the focus back in the box, 10 still stored, and no document. Typed in range and the document
+// asked for at once: that discount is stored and printed.
+TEST_P(QuotationTypeTest, ADiscountTypedOutOfRangeKeepsTheOneBeforeAndMakesNoDocument) {
+    AddItems({{.qty = 1, .price = 1000, .mark = QStringLiteral("AHU-1")}});
+    SetColumn("Discount", 10);
+    QuoteManager* m = Start();
+    ASSERT_TRUE(m);
+    m->activateWindow();
+    QApplication::setActiveWindow(m);
+    const auto type = [&](const QString& text) {
+        m->text7->setFocus(Qt::MouseFocusReason);
+        m->text7->selectAll();
+        QTest::keyClicks(m->text7, text);
+        ASSERT_EQ(m->text7->text(), text);
+    };
+    inWindow = [](QuotationType* w) { w->Command1->click(); };
+    const struct {
+        const char* path;
+        std::function<void()> end;
+    } paths[] = {
+        {"leaving the box", [&] { m->Text5->setFocus(Qt::TabFocusReason); }},
+        {"Create Quote Document", [&] { CreateQuoteDocument(); }},
+        {"the close box", [&] { m->close(); }},
+        {"Close Program", [&] { m->MnuClose->trigger(); }},
+    };
+    for (const auto& path : paths)
+        for (const QString& text : {QStringLiteral("150"), QStringLiteral("1000"), QString(20, u'9')}) {
+            SCOPED_TRACE(std::string(path.path) + " with " + text.toStdString());
+            type(text);
+            dialogs.clear();
+            path.end();
+            QCoreApplication::processEvents();
+            ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.lastText();
+            EXPECT_EQ(dialogs.shown[0].text, "Discount must be between 0 to 100");
+            EXPECT_EQ(dialogs.shown[0].title, "Invalid Entry");
+            EXPECT_EQ(dialogs.shown[0].icon, MsgIcon::Critical);
+            EXPECT_TRUE(m->text7->hasFocus());
+            EXPECT_EQ(Column("Discount").toInt(), 10);
+            EXPECT_EQ(Main::CurrentQuote().Discount(), 10);
+            EXPECT_EQ(shown, 0);
+            EXPECT_TRUE(Saved().isEmpty());
+            EXPECT_TRUE(m->isVisible());
+            EXPECT_EQ(ended, 0);
+        }
+
+    type(QStringLiteral("20"));
+    EXPECT_EQ(Column("Discount").toInt(), 10);   // not before the entry is finished
+    dialogs.clear();
+    CreateQuoteDocument();
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.lastText();
+    EXPECT_EQ(Column("Discount").toInt(), 20);
+    ASSERT_EQ(Saved().size(), 1);
+    EXPECT_NE(SavedDocument(Saved()[0]).text().find("Special Discount (20%)"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QuotationTypeTest, ::testing::Values(Backend::SQLite, Backend::QPSQL), BackendName);

@@ -227,6 +227,41 @@ TEST_P(QuoteManagerTest, ADiscountOutsideNoughtToAHundredIsNeitherStoredNorPrice
     EXPECT_FALSE(m->text7_Validate());
 }
 
+TEST_P(QuoteManagerTest, ALeftMoneyBoxShowsTheValueStored) {
+    AddItems({{.qty = 1, .price = 85}});
+    QuoteManager* m = Start();
+    ASSERT_NE(m, nullptr);
+    m->activateWindow();
+    QApplication::setActiveWindow(m);
+    struct Case {
+        QLineEdit* box;
+        const char* typed;
+        const char* column;
+        double stored;
+        const char* shown;
+    } cases[] = {
+        {m->Text5, "12abc", "Freight", 12, "12"},      {m->Text5, "", "Freight", 0, "0"},
+        {m->Text5, " 7.50", "Freight", 7.5, "7.5"},    {m->Text4, "1,000", "Installation", 1, "1"},
+        {m->Text4, "abc", "Installation", 0, "0"},     {m->text7, "12.5", "Discount", 12, "12"},
+        {m->text7, "13.5 %", "Discount", 14, "14"},
+    };
+    for (const Case& c : cases) {
+        c.box->setFocus(Qt::MouseFocusReason);
+        c.box->selectAll();
+        QTest::keyClick(c.box, Qt::Key_Delete);
+        QTest::keyClicks(c.box, c.typed);
+        m->Text3->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Column(c.column).toDouble(), c.stored) << c.typed;
+        EXPECT_EQ(c.box->text().toStdString(), c.shown) << c.typed;
+    }
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.lastText();
+    // The totals are those of the values shown: discount 14 of 85, freight 7.5, installation 0.
+    EXPECT_EQ(m->Label6->text(), "73");
+    EXPECT_EQ(m->Text6->text(), "6");
+    EXPECT_EQ(m->Label14->text(), "86");
+}
+
 TEST_P(QuoteManagerTest, AFailingDatabaseIsToldAndTheWindowStaysAsItWas) {
     AddItems({{.qty = 2, .price = 50}, {.qty = 1, .price = 10}});
     SetColumn("Freight", 4);
