@@ -222,7 +222,72 @@ TEST_P(ItemDbTest, TwoConnectionsAddingAtOnceGetDifferentNumbers) {
     EXPECT_EQ(noOfItems(), 2 * kEach);
 }
 
+// The connection going at the commit of an item, before the commit reached the server or after
+// it did: the item is looked for on a new connection and the answer says which it was.
+class ItemCommitLostTest : public ItemDbTest {
+protected:
+    void TearDown() override {
+        SetItemCommitHook({});
+        ItemDbTest::TearDown();
+    }
+};
+
+TEST_P(ItemCommitLostTest, TheItemIsLookedForBeforeTheAnswer) {
+    struct Case {
+        ItemCommitMoment moment;
+        bool edit;
+        bool reachable;          // the database can be asked again afterwards
+        StoreOutcome outcome;
+        bool stored;             // what the database holds afterwards
+    } cases[] = {
+        {ItemCommitMoment::After, false, true, StoreOutcome::Stored, true},
+        {ItemCommitMoment::Before, false, true, StoreOutcome::NotStored, false},
+        {ItemCommitMoment::After, true, true, StoreOutcome::Stored, true},
+        {ItemCommitMoment::Before, true, true, StoreOutcome::NotStored, false},
+        {ItemCommitMoment::After, false, false, StoreOutcome::Unknown, true},
+        {ItemCommitMoment::Before, true, false, StoreOutcome::Unknown, false},
+    };
+    const int32_t edited = addItem(1, QStringLiteral("HP-OLD"));
+    int32_t qty = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.moment == ItemCommitMoment::After ? "after" : "before") << " the commit, "
+                                        << (c.edit ? "edit" : "add") << (c.reachable ? "" : ", unreachable"));
+        const int count = noOfItems();
+        ItemValues v;
+        v.Qty = ++qty;
+        v.Code = QStringLiteral("HP-%1 ").arg(qty);   // stored trimmed: still the same item
+        v.SupplyOnDB = 21.1 + qty;
+        SetItemCommitHook([&](ItemCommitMoment moment, DbConnection& conn) {
+            if (moment != c.moment) return;
+            EndServerSessions();
+            if (!c.reachable) UseSettings(UnreachableSettings());
+            conn.fail(QStringLiteral("server closed the connection unexpectedly"));
+        });
+        Item i;
+        i.setValues(v);
+        const int32_t number = c.edit ? edited : count + 1;
+        try {
+            i.Add(edited, !c.edit, c.edit, keys);
+            ADD_FAILURE() << "no error";
+        } catch (const ItemCommitLost& e) {
+            EXPECT_EQ(e.outcome(), c.outcome);
+            EXPECT_EQ(e.number(), number);
+            EXPECT_TRUE(e.text().contains(QStringLiteral("server closed the connection unexpectedly"))) << e.what();
+        }
+        SetItemCommitHook({});
+        UseSettings(db_->settings());
+        EXPECT_EQ(Item::Holds(number, !c.edit, v, keys), c.stored);
+        EXPECT_EQ(noOfItems(), count + (c.stored && !c.edit ? 1 : 0));
+    }
+    // Afterwards items store as ever, each number once.
+    const int32_t next = addItem(1);
+    EXPECT_EQ(next, noOfItems());
+    EXPECT_EQ(SqlValue(Catalog::QBKVANTA, QStringLiteral("SELECT COUNT(*) FROM {qbkvanta.Item}")).toInt(), noOfItems());
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ItemDbTest, ::testing::Values(Backend::SQLite, Backend::QPSQL, Backend::QODBC),
+                         BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, ItemCommitLostTest, ::testing::Values(Backend::SQLite, Backend::QPSQL, Backend::QODBC),
                          BackendName);
 
 TEST(ItemValuesTest, HeldWholeDimensionsAndPrice) {

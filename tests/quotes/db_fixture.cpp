@@ -176,6 +176,38 @@ QVariant DbTest::SqlValue(Catalog own, const QString& sql, const QVariantList& v
     return q.next() ? q.value(0) : QVariant();
 }
 
+void DbTest::EndServerSessions() {
+    if (db_->settings().driver == DbDriver::SQLite) return;
+    {
+        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("qbk-test-terminator"));
+        admin.setHostName(db_->settings().server);
+        admin.setPort(db_->settings().port);
+        admin.setUserName(db_->settings().login);
+        admin.setDatabaseName(QStringLiteral("postgres"));
+        ASSERT_TRUE(admin.open()) << admin.lastError().text().toStdString();
+        QSqlQuery q(admin);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '%1' "
+                                          "AND pid <> pg_backend_pid()")
+                               .arg(db_->settings().databaseName)))
+            << q.lastError().text().toStdString();
+        admin.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("qbk-test-terminator"));
+}
+
+DbSettings DbTest::UnreachableSettings() {
+    DbSettings down = db_->settings();
+    if (down.driver != DbDriver::SQLite) {
+        down.port = 1;   // nothing listens there
+        return down;
+    }
+    // A data folder that cannot exist: its parent is a file.
+    QFile plain(unreachable_.filePath(QStringLiteral("plain-file")));
+    if (!plain.exists() && plain.open(QIODevice::WriteOnly)) plain.close();
+    down.dataFolder = plain.fileName() + QStringLiteral("/data");
+    return down;
+}
+
 void DbTest::AddQuoteOrder(int32_t uniquekey, int32_t quoteNumber, const QVariant& project, const QVariant& raised) {
     Sql(Catalog::QBKQuoteProg, QStringLiteral("INSERT INTO {qbkquoteprog.quoteord} (uniquekey, QUOTENUM, PROJECTDET, DATEQRXED) "
                                               "VALUES (?, ?, ?, ?)"),

@@ -52,7 +52,16 @@ protected:
     void AddQuoteOrder(int32_t uniquekey, int32_t quoteNumber, const QVariant& project = QStringLiteral("Project X"),
                        const QVariant& raised = QDate(2004, 5, 12));
 
+    // Every server session of the test database ends, as when the server goes away (nothing on
+    // SQLite, which has no server).
+    void EndServerSessions();
+    // The test database's settings changed so that no connection can be opened.
+    DbSettings UnreachableSettings();
+
     std::unique_ptr<TestDatabase> db_;
+
+private:
+    QTemporaryDir unreachable_;
 };
 
 // Installs the settings of a running test's backend and restores the defaults afterwards.

@@ -1,5 +1,7 @@
 #include "quotes/data/Item.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "common/numtext.h"
@@ -55,6 +57,32 @@ int32_t HeldWhole(double value, const char* name) {
     const auto n = WholeHalfEven<int32_t>(value);
     if (!n) throw std::out_of_range(std::string("The value of ") + name + " is out of range.");
     return *n;
+}
+
+ItemCommitHook g_commitHook;
+
+void AtCommit(ItemCommitMoment moment, DbConnection& c) {
+    if (g_commitHook) g_commitHook(moment, c);
+}
+
+// A value as the database gives it back: texts bound as TextParam binds them, read trimmed.
+bool SameStored(const ItemValues& stored, const ItemValues& written) {
+    for (const auto& col : ItemValueColumns()) {
+        const bool same = std::visit(
+            [&](auto m) -> bool {
+                using T = std::remove_cvref_t<decltype(stored.*m)>;
+                if constexpr (std::is_same_v<T, QString>)
+                    return stored.*m == TrimBlanks(UnpairedSurrogatesReplaced(written.*m));
+                else if constexpr (std::is_same_v<T, double>)
+                    return stored.*m == written.*m ||
+                           std::abs(stored.*m - written.*m) <= 1e-12 * std::max(std::abs(stored.*m), std::abs(written.*m));
+                else
+                    return stored.*m == written.*m;
+            },
+            col.member);
+        if (!same) return false;
+    }
+    return true;
 }
 
 int32_t ItemNumberOfText(const QString& text) {
@@ -229,7 +257,7 @@ int32_t Item::Add(int32_t INum, bool Add, bool edit, const QuoteKeys& keys) {
         insert.bindValue(2, number);
         for (size_t k = 0; k < cols.size(); ++k) insert.bindValue(static_cast<int>(k) + 3, ParamOf(values_, cols[k]));
         c.exec(insert);
-        tx.commit();
+        commit(c, tx, number, true, keys);
         return number;
     }
     if (edit) {
@@ -242,11 +270,51 @@ int32_t Item::Add(int32_t INum, bool Add, bool edit, const QuoteKeys& keys) {
         for (const auto& col : cols) update.bindValue(k++, ParamOf(values_, col));
         update.bindValue(k++, keys.QuoteUniqueKey);
         update.bindValue(k++, INum);
+        // In a transaction of its own, so that a failure before the commit is known to store nothing.
+        DbTransaction tx(c);
         c.execOneRow(update, {}, QStringLiteral("the quotation has no item %1").arg(INum));
+        commit(c, tx, INum, false, keys);
         return INum;
     }
     return 0;
 }
+
+void Item::commit(DbConnection& c, DbTransaction& tx, int32_t number, bool added, const QuoteKeys& keys) const {
+    try {
+        AtCommit(ItemCommitMoment::Before, c);
+        tx.commit();
+        AtCommit(ItemCommitMoment::After, c);
+    } catch (const DbError& e) {
+        // The commit may have reached the server before the connection went: the item is looked
+        // for on a new connection, every kept one being dropped, before anyone is told.
+        c.rollback();
+        CloseIdleDbConnections();
+        StoreOutcome outcome = StoreOutcome::Unknown;
+        try {
+            outcome = Holds(number, added, values_, keys) ? StoreOutcome::Stored : StoreOutcome::NotStored;
+        } catch (const DbError&) {
+        }
+        throw ItemCommitLost(e, outcome, number);
+    }
+}
+
+bool Item::Holds(int32_t number, bool added, const ItemValues& values, const QuoteKeys& keys) {
+    DbConnection c(Catalog::QBKVANTA, QStringLiteral("Looking for item %1 of the quotation").arg(number));
+    // A new item is its quotation's by both keys; an edit selects its row as the edit does.
+    QSqlQuery q = c.prepare(QStringLiteral("SELECT Item, Mark, %1 FROM %2 WHERE uniquekey = ? AND Item = ?%3")
+                                .arg(ValueColumnList(QString()), c.table(QStringLiteral("Item")),
+                                     added ? QStringLiteral(" AND QuotationNumber = ?") : QString()));
+    if (added)
+        c.exec(q, {keys.QuoteUniqueKey, number, keys.CurrentQuotationNumber});
+    else
+        c.exec(q, {keys.QuoteUniqueKey, number});
+    if (!q.next()) return false;
+    Item stored;
+    stored.load(RowReader{c, q});
+    return SameStored(stored.values_, values);
+}
+
+void SetItemCommitHook(ItemCommitHook hook) { g_commitHook = std::move(hook); }
 
 void Item::SaveMark(const QString& Ref, int32_t INum, const QuoteKeys& keys) {
     DbConnection c(Catalog::QBKVANTA, QStringLiteral("Saving the mark of item %1").arg(INum));

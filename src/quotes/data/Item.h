@@ -5,12 +5,17 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <variant>
 #include <vector>
+
+#include "quotes/data/db_error.h"
 
 namespace qbk {
 
 struct RowReader;
+class DbConnection;
+class DbTransaction;
 
 // The open quotation's keys, as the quotation context holds them.
 struct QuoteKeys {
@@ -55,6 +60,32 @@ struct ItemColumn {
 // The 55 value columns in the order of the table (the order the values are written in).
 const std::vector<ItemColumn>& ItemValueColumns();
 
+// What became of an item whose commit failed, as the database shows it when asked again.
+enum class StoreOutcome { Stored, NotStored, Unknown };
+
+// An Add whose commit failed: the connection went as the item was committed, so the database was
+// asked again (on a new connection) whether the item's number holds the item. Unknown when it
+// could not be asked.
+class ItemCommitLost : public DbError {
+public:
+    ItemCommitLost(const DbError& cause, StoreOutcome outcome, int32_t number)
+        : DbError(cause), outcome_(outcome), number_(number) {}
+    StoreOutcome outcome() const { return outcome_; }
+    int32_t number() const { return number_; }   // the item number the write took
+
+private:
+    StoreOutcome outcome_;
+    int32_t number_;
+};
+
+// Test seam: a hook run at the commit of an item's write, just before it is sent (a hook that
+// throws stands for a commit that never reached the server) and just after it came back (one that
+// throws stands for the answer lost on the way). `fail` of the connection throws as a lost
+// connection does. Empty: nothing happens.
+enum class ItemCommitMoment { Before, After };
+using ItemCommitHook = std::function<void(ItemCommitMoment, DbConnection&)>;
+void SetItemCommitHook(ItemCommitHook hook);
+
 #define QBK_ITEM_PROPERTY(Type, Name)                 \
     Type Name() const { return values_.Name; }        \
     void Name(Type value) { values_.Name = value; }
@@ -84,8 +115,12 @@ public:
     // quotation's count of items ever added plus one, taken and counted in the same transaction.
     // Else with `edit` set: overwrites the values of item `INum` (keys, deleted mark and mark stay).
     // Else writes nothing. Returns the number of the item written (0 when nothing was written).
-    // Throws DbError; nothing is written then.
+    // Throws DbError; nothing is written then. A commit that fails throws ItemCommitLost, which
+    // says whether the item was stored after all.
     int32_t Add(int32_t INum, bool Add, bool edit, const QuoteKeys& keys);
+    // Whether item `number` of the quotation holds `values` (a new item: the one stored under that
+    // number; an edited one: its values). Throws DbError.
+    static bool Holds(int32_t number, bool added, const ItemValues& values, const QuoteKeys& keys);
     // Stores the mark of item `INum`; the object's own Mark stays. Throws DbError when no item.
     void SaveMark(const QString& Ref, int32_t INum, const QuoteKeys& keys);
 
@@ -160,6 +195,8 @@ public:
 
 private:
     void load(const RowReader& r);
+    // Commits the write of item `number`; a failed commit is looked up (see ItemCommitLost).
+    void commit(DbConnection& c, DbTransaction& tx, int32_t number, bool added, const QuoteKeys& keys) const;
     void setDeleted(int32_t itemNumber, bool deleted, const QuoteKeys& keys);
 
     ItemValues values_;

@@ -90,21 +90,13 @@ void Qty::Qty_Command1_Click() {
                                     "Costing Not Complete", MsgIcon::Question))
         return;
 
-    Item item;
-    item.setValues(std::get<ItemValues>(record));
-    int32_t stored = 0;
-    try {
-        stored = item.Add(ctx.CurrentItemNumber, ctx.AddingItem, ctx.EditingItem,
-                          QuoteKeys{ctx.QuoteUniqueKey, ctx.CurrentQuotationNumber});
-    } catch (const DbError& e) {
-        dialogs.message(("The item could not be stored.\n\n" + e.text() +
-                         "\n\nNothing has been stored; the selection is as it was.")
-                            .toStdString(),
-                        kAppTitle, MsgIcon::Exclamation);
-        return;
-    }
+    const ItemValues& values = std::get<ItemValues>(record);
+    const QuoteKeys keys{ctx.QuoteUniqueKey, ctx.CurrentQuotationNumber};
+    auto stored = StoreItem(values, keys);
+    if (!stored) return;
+
     // The new item and the quotation's count of items were stored together.
-    if (ctx.AddingItem && stored > 0) ctx.ItemCount = stored;
+    if (ctx.AddingItem && stored->number > 0) ctx.ItemCount = stored->number;
     ctx.AddingItem = false;
     ctx.EditingItem = false;
 
@@ -112,6 +104,79 @@ void Qty::Qty_Command1_Click() {
     costing::HRMisc::UnloadCostingWindow();
     MainWindow().hide();
     Main::StartUp();
+    // Told once the manager shows the quotation as it now is.
+    if (!stored->told.isEmpty()) dialogs.message(stored->told.toStdString(), kAppTitle, MsgIcon::Information);
+}
+
+namespace {
+
+// "The item has been stored, as item 3." / "The item had been stored." (an edit keeps its number)
+QString StoredText(const char* has, bool added, int32_t number) {
+    const QString text = QStringLiteral("The item %1 been stored").arg(QLatin1String(has));
+    return added ? text + QStringLiteral(", as item %1.").arg(number) : text + u'.';
+}
+
+}  // namespace
+
+std::optional<Qty::Stored> Qty::StoreItem(const ItemValues& values, const QuoteKeys& keys) {
+    QuoteContext& ctx = Quotation();
+    Dialogs& dialogs = AppDialogs();
+    const bool adding = ctx.AddingItem;
+    const QString lost = QStringLiteral("The connection to the database was lost as the item was stored.");
+    auto unsure = [&](const QString& cause, int32_t number, const ItemValues& what) {
+        ctx.UnsureStored = QuoteContext::UnsureStore{number, adding, what};
+        dialogs.message((lost + "\n\n" + cause +
+                         "\n\nThe database cannot be reached now, so it cannot be told whether the item was stored. "
+                         "The selection is as it was: press OK again once the database can be reached; the item is "
+                         "then looked for first and stored only if it is not there.")
+                            .toStdString(),
+                        kAppTitle, MsgIcon::Exclamation);
+        return std::nullopt;
+    };
+
+    // An earlier OK of this item that could not be told: the database is asked first.
+    if (ctx.UnsureStored) {
+        const QuoteContext::UnsureStore earlier = *ctx.UnsureStored;
+        const bool same = earlier.adding == adding && (adding || earlier.number == ctx.CurrentItemNumber);
+        if (same && (ctx.AddingItem || ctx.EditingItem)) {
+            try {
+                if (Item::Holds(earlier.number, earlier.adding, earlier.values, keys)) {
+                    ctx.UnsureStored.reset();
+                    return Stored{earlier.number, StoredText("had", adding, earlier.number)};
+                }
+            } catch (const DbError& e) {
+                return unsure(e.text(), earlier.number, earlier.values);
+            }
+        }
+        ctx.UnsureStored.reset();
+    }
+
+    Item item;
+    item.setValues(values);
+    try {
+        return Stored{item.Add(ctx.CurrentItemNumber, ctx.AddingItem, ctx.EditingItem, keys), QString()};
+    } catch (const ItemCommitLost& e) {
+        switch (e.outcome()) {
+            case StoreOutcome::Stored:
+                return Stored{e.number(), lost + "\n\n" + e.text() + "\n\nThe database was asked again. " +
+                                              StoredText("has", adding, e.number())};
+            case StoreOutcome::NotStored:
+                dialogs.message((lost + "\n\n" + e.text() +
+                                 "\n\nThe database was asked again. The item has not been stored. The selection is "
+                                 "as it was; press OK to store it.")
+                                    .toStdString(),
+                                kAppTitle, MsgIcon::Exclamation);
+                return std::nullopt;
+            case StoreOutcome::Unknown: return unsure(e.text(), e.number(), values);
+        }
+        return std::nullopt;
+    } catch (const DbError& e) {
+        dialogs.message(("The item could not be stored.\n\n" + e.text() +
+                         "\n\nNothing has been stored; the selection is as it was.")
+                            .toStdString(),
+                        kAppTitle, MsgIcon::Exclamation);
+        return std::nullopt;
+    }
 }
 
 namespace Main {

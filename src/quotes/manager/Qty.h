@@ -7,6 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <optional>
+
+#include "quotes/data/Item.h"
 
 namespace qbk {
 
@@ -25,6 +28,16 @@ public:
     // costing is not complete. A database failure is shown and the windows stay as they were,
     // so that the user can try again.
     void Qty_Command1_Click();
+
+private:
+    struct Stored {
+        int32_t number = 0;
+        QString told;   // what the user is told once the manager is back; empty: nothing
+    };
+    // Stores the item as the add or edit in hand asks. A commit that lost the connection is told
+    // as the database then shows it: stored (the answer, with what to tell), not stored, or not
+    // to be told yet (remembered, so that the next OK looks first). Nothing when nothing was stored.
+    std::optional<Stored> StoreItem(const ItemValues& values, const QuoteKeys& keys);
 };
 
 namespace Main {

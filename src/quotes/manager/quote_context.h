@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "quotes/data/Quote.h"
@@ -35,6 +36,15 @@ struct QuoteContext {
 
     // The CRM account of each company in the customer panel, in list order.
     std::vector<QString> CustomerAccounts;
+
+    // An item whose commit lost the connection while the database could not be asked whether it
+    // was stored: the next OK of the same add or edit looks first, so the item is never stored twice.
+    struct UnsureStore {
+        int32_t number = 0;
+        bool adding = false;
+        ItemValues values;
+    };
+    std::optional<UnsureStore> UnsureStored;
 };
 
 // The program's one quotation context, alive for the whole run.

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,7 @@ protected:
     }
 
     void TearDown() override {
+        SetItemCommitHook({});
         program.reset();
         FormInstance<Qty>::unload();
         FormInstance<ViewItem>::unload();
@@ -691,6 +693,93 @@ TEST_P(ItemWindows, ADatabaseFailureAtOkKeepsTheSelectionForAnotherTry) {
     EXPECT_EQ(StoredCount(), 1);
     EXPECT_TRUE(Manager()->isVisible());
     EXPECT_EQ(Counter(), " 1 / 1");
+}
+
+// The connection goes as OK commits the item: the program looks whether the item was stored before
+// it answers, says which it was, and never stores the item twice.
+TEST_P(ItemWindows, ACommitLostWithTheConnectionIsToldAsItWasAndStoresTheItemOnce) {
+    struct Lost {
+        ItemCommitMoment moment;
+        bool reachable;
+    };
+    std::optional<Lost> lose;
+    SetItemCommitHook([&](ItemCommitMoment moment, DbConnection& c) {
+        if (!lose || moment != lose->moment) return;
+        EndServerSessions();
+        if (!lose->reachable) UseSettings(UnreachableSettings());
+        lose.reset();
+        c.fail(QStringLiteral("server closed the connection unexpectedly"));
+    });
+    auto prepare = [&] {
+        StartAdding();
+        Calculate();
+        OpenCosting();
+        Cost();
+        dialogs.clear();
+    };
+
+    // The commit reached the server: stored, said so, and the manager shows it.
+    prepare();
+    lose = Lost{ItemCommitMoment::After, true};
+    SaveWithQuantity("2");
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_NE(dialogs.lastText().find("The connection to the database was lost as the item was stored."), std::string::npos)
+        << dialogs.lastText();
+    EXPECT_NE(dialogs.lastText().find("The item has been stored, as item 1."), std::string::npos) << dialogs.lastText();
+    EXPECT_EQ(Rows(), 1);
+    EXPECT_EQ(StoredCount(), 1);
+    EXPECT_TRUE(Manager()->isVisible());
+    EXPECT_EQ(Counter(), " 1 / 1");
+    EXPECT_FALSE(Quotation().AddingItem);
+
+    // It did not: nothing stored, said so; the windows keep the selection and OK again stores it.
+    prepare();
+    lose = Lost{ItemCommitMoment::Before, true};
+    SaveWithQuantity("3");
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_NE(dialogs.lastText().find("The item has not been stored"), std::string::npos) << dialogs.lastText();
+    EXPECT_EQ(Rows(), 1);
+    EXPECT_TRUE(Quotation().AddingItem);
+    EXPECT_TRUE(Hr().isVisible());
+    SaveWithQuantity(nullptr);
+    EXPECT_EQ(Rows(), 2);
+    EXPECT_EQ(StoredCount(), 2);
+    EXPECT_EQ(Counter(), " 2 / 2");
+
+    // The database cannot be asked: said so; OK again, once it can, looks first and stores nothing twice.
+    prepare();
+    lose = Lost{ItemCommitMoment::After, false};
+    SaveWithQuantity("4");
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_NE(dialogs.lastText().find("cannot be told whether the item was stored"), std::string::npos) << dialogs.lastText();
+    EXPECT_TRUE(Quotation().AddingItem);
+    EXPECT_TRUE(Hr().isVisible());
+    UseSettings(db_->settings());
+    dialogs.clear();
+    SaveWithQuantity(nullptr);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_NE(dialogs.lastText().find("The item had been stored, as item 3."), std::string::npos) << dialogs.lastText();
+    EXPECT_EQ(Rows(), 3);
+    EXPECT_EQ(StoredCount(), 3);
+    EXPECT_EQ(Counter(), " 3 / 3");
+    EXPECT_EQ(StoredAt(3).Qty, 4);
+
+    // An edit whose commit reached the server: stored, said so, the manager shows the new values.
+    dialogs.clear();
+    StartEditing();
+    Calculate();
+    OpenCosting();
+    Cost();
+    dialogs.clear();
+    lose = Lost{ItemCommitMoment::After, true};
+    SaveWithQuantity("7");
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_NE(dialogs.lastText().find("The item has been stored."), std::string::npos) << dialogs.lastText();
+    EXPECT_EQ(Rows(), 3);
+    EXPECT_EQ(StoredAt(3).Qty, 7);
+    EXPECT_TRUE(Manager()->isVisible());
+    EXPECT_EQ(Manager()->lblQty->text(), "7");
+    SetItemCommitHook({});
 }
 
 TEST_P(ItemWindows, TheViewWindowShowsTheStoredValues) {
