@@ -9,6 +9,7 @@
 #include "app/coil_document_command.h"
 #include "app/display_check.h"
 #include "app/wiring.h"
+#include "common/file_write.h"
 #include "common/qt/form_registry.h"
 #include "costing/windows/password_hash.h"
 #include "quotes/manager/QuoteManager.h"
@@ -53,6 +54,8 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write beyond the user's file-size limit fails and is told; the signal would end the program.
+    qbk::IgnoreFileSizeSignal();
     // Installation command: writes a costing password's hash and ends; needs no display.
     if (qbk::costing::IsSetCostingPasswordCommand(argc, argv))
         return qbk::costing::RunSetCostingPasswordCommand(argc, argv);

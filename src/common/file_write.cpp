@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,6 +58,8 @@ void SyncFolder(const std::filesystem::path& target) {
 
 std::string FileErrorText(int error) { return std::strerror(error); }
 
+void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+
 int WriteFileWhole(const std::filesystem::path& given, std::string_view bytes, Existing existing) {
     std::filesystem::path path = given;
     struct stat old {};
@@ -69,6 +72,9 @@ int WriteFileWhole(const std::filesystem::path& given, std::string_view bytes, E
             path = real;
             std::free(real);
         }
+        // The new file takes the old one's place through the folder: a file the user may not
+        // write is refused as an ordinary write would refuse it, whoever may write the folder.
+        if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return errno;
     }
 
     std::string tmpl = TemporaryName(path);

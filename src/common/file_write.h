@@ -16,11 +16,18 @@ enum class Existing {
 };
 
 // 0 when the file is written, else the errno of the step that failed (EEXIST with Existing::Keep
-// when a file of that name is there). A replaced file keeps its permissions.
+// when a file of that name is there; EACCES for an existing file the user may not write, even
+// where the folder would let it be replaced). A replaced file keeps its permissions.
 int WriteFileWhole(const std::filesystem::path& path, std::string_view bytes,
                    Existing existing = Existing::Replace);
 
-// The reason of a failed WriteFileWhole for a message ("No space left on device").
+// The reason of a failed WriteFileWhole for a message ("No space left on device", "Permission
+// denied", "File too large").
 std::string FileErrorText(int error);
+
+// For the start of the program: a write beyond the user's file-size limit then fails with EFBIG
+// ("File too large"), which WriteFileWhole reports like any other failure, instead of the signal
+// SIGXFSZ ending the program half-way through the write.
+void IgnoreFileSizeSignal();
 
 }  // namespace qbk

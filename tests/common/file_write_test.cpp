@@ -5,11 +5,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "common/file_write.h"
 #include "support/full_disk.h"
+#include "support/ordinary_user.h"
 
 namespace qbk {
 namespace {
@@ -72,6 +75,68 @@ TEST(WriteFileWhole, AFifoOrAFolderIsNoFileToReplace) {
     EXPECT_EQ(WriteFileWhole(disk.dir() / "folder", "x"), EISDIR);
     EXPECT_TRUE(fs::is_fifo(disk.dir() / "pipe"));
     EXPECT_EQ(disk.Files(), 2u);
+}
+
+// A file the user may not write stays as it is, even in a folder where it could be replaced.
+TEST(WriteFileWhole, AFileTheUserMayNotWriteIsRefusedAndLeftAsItWas) {
+    test::OrdinaryUserFolder folder;
+    ASSERT_TRUE(folder.ready());
+    auto put = [&](const char* name, const char* content, mode_t mode) {
+        std::ofstream(folder.dir() / name, std::ios::binary) << content;
+        ::chmod((folder.dir() / name).c_str(), mode);
+    };
+    put("QBKVANTA.ini", "[CostingLock]\n", 0444);
+    put("Coil Quotation 0007-03.docx", "a document", 0444);
+    put("notes.rtf", "old notes", 0666);
+    fs::create_symlink(folder.dir() / "QBKVANTA.ini", folder.dir() / "link.ini");
+    struct stat before {};
+    ASSERT_EQ(::stat((folder.dir() / "QBKVANTA.ini").c_str(), &before), 0);
+    struct Case {
+        const char* name;
+        const char* content;   // as it must be afterwards
+        int result;
+    } cases[] = {
+        {"QBKVANTA.ini", "[CostingLock]\n", EACCES},
+        {"link.ini", "[CostingLock]\n", EACCES},
+        {"Coil Quotation 0007-03.docx", "a document", EACCES},
+        {"notes.rtf", "new", 0},   // one the user may write is replaced
+    };
+    for (const Case& c : cases) {
+        const fs::path path = folder.dir() / c.name;
+        EXPECT_EQ(test::AsOrdinaryUser([&] { return WriteFileWhole(path, "new"); }), c.result) << c.name;
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), c.content) << c.name;
+    }
+    EXPECT_EQ(FileErrorText(EACCES), "Permission denied");
+    struct stat after {};
+    ASSERT_EQ(::stat((folder.dir() / "QBKVANTA.ini").c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.dir()), fs::directory_iterator()), 4) << "no temporary file stays";
+}
+
+// Beyond the user's file-size limit the write fails with "File too large" and leaves nothing behind.
+TEST(WriteFileWhole, BeyondTheFileSizeLimitFailsAndLeavesNoTemporaryFile) {
+    test::OrdinaryUserFolder folder;
+    ASSERT_TRUE(folder.ready());
+    const fs::path path = folder.dir() / "QBKVANTA.ini";
+    std::ofstream(path, std::ios::binary) << "old";
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const rlimit limit{1024, 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        IgnoreFileSizeSignal();   // as the program does at its start
+        ::_exit(WriteFileWhole(path, std::string(5000, 'x')) & 0xff);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), EFBIG);
+    EXPECT_EQ(FileErrorText(EFBIG), "File too large");
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.dir()), fs::directory_iterator()), 1) << "no temporary file stays";
 }
 
 }  // namespace

@@ -1,0 +1,111 @@
+// The --set-costing-password command of the built program where the system stands in its way:
+// an installation settings file the user may not write, and the user's file-size limit. Either
+// way the file stays as it was, no temporary file is left beside it, and the user is told why.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "support/ordinary_user.h"
+
+namespace qbk::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SetPasswordProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.ready());
+        ini_ = folder_.dir() / "QBKVANTA.ini";
+        // Long enough that the new file goes past a small file-size limit.
+        before_ = "; The installation settings of the plant room.\n[Database]\nDriver=SQLite\n\n[CostingLock]\n";
+        for (int i = 0; i < 60; ++i) before_ += "; Written by: qbkvanta --set-costing-password first|second\n";
+        std::ofstream(ini_, std::ios::binary) << before_;
+    }
+
+    struct Result {
+        bool started = false, crashed = false;
+        int exitCode = -1;
+        QString err;
+    };
+    Result Run(const std::function<void()>& inTheChild) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QBKVANTA_INSTALL_SETTINGS"), QString::fromStdString(ini_.string()));
+        env.remove(QStringLiteral("DISPLAY"));
+        p.setProcessEnvironment(env);
+        p.setChildProcessModifier(inTheChild);
+        p.start(QStringLiteral(QBK_PROGRAM), {QStringLiteral("--set-costing-password"), QStringLiteral("first")});
+        Result r;
+        r.started = p.waitForStarted(30000);
+        if (!r.started) return r;
+        p.write("wxyz9876\n");
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(60000));
+        r.crashed = p.exitStatus() == QProcess::CrashExit;
+        r.exitCode = p.exitCode();
+        r.err = QString::fromLocal8Bit(p.readAllStandardError());
+        return r;
+    }
+
+    std::string Content() const {
+        std::ifstream in(ini_, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    std::ptrdiff_t Files() const { return std::distance(fs::directory_iterator(folder_.dir()), fs::directory_iterator()); }
+
+    OrdinaryUserFolder folder_;
+    fs::path ini_;
+    std::string before_;
+};
+
+TEST_F(SetPasswordProgram, AnInstallationFileTheUserMayNotWriteIsLeftAsItWas) {
+    // As root, the file is root's and the command runs as the user nobody, who may write the folder.
+    const bool root = ::geteuid() == 0;
+    ASSERT_EQ(::chmod(ini_.c_str(), root ? 0644 : 0444), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(ini_.c_str(), &before), 0);
+    uid_t uid = 0;
+    gid_t gid = 0;
+    ASSERT_TRUE(!root || NobodyIds(uid, gid));
+    const Result r = Run([root, uid, gid] {
+        if (root && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) ::_exit(127);
+    });
+    if (!r.started && root) GTEST_SKIP() << "the user nobody cannot reach the program " << QBK_PROGRAM;
+    ASSERT_TRUE(r.started);
+    ASSERT_FALSE(r.crashed);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err.toStdString(),
+              "Could not write the installation settings " + ini_.string() + ": Permission denied; nothing changed.\n")
+        << r.err.toStdString();
+    EXPECT_EQ(Content(), before_);
+    struct stat after {};
+    ASSERT_EQ(::stat(ini_.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(Files(), 1) << "no temporary file stays";
+}
+
+TEST_F(SetPasswordProgram, BeyondTheFileSizeLimitTheFileIsLeftAsItWasAndTheUserTold) {
+    const Result r = Run([] {
+        const rlimit limit{1024, 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    ASSERT_TRUE(r.started);
+    ASSERT_FALSE(r.crashed) << "ended by a signal";
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.endsWith(QStringLiteral(": File too large; nothing changed.\n"))) << r.err.toStdString();
+    EXPECT_EQ(Content(), before_);
+    EXPECT_EQ(Files(), 1) << "no temporary file stays";
+}
+
+}  // namespace
+}  // namespace qbk::test
