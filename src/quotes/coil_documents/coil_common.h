@@ -137,7 +137,8 @@ QString EmptyQuoteText(const QuoteHandler& handler);
 QString TemplateText(const char* name, const QString& reason);
 // The table form's refusal of a quotation holding electric heater batteries.
 QString HeaterBatteryText();
-// The contract review's warning for a header bookmark that its template `name` does not hold.
+// The contract review's warning for a header bookmark that its template `name` (without the
+// extension; the line names the .dotx file) does not hold.
 QString MissingHeaderBookmarkText(const char* name, const char* bookmark);
 
 }  // namespace qbk::coil_documents

@@ -371,7 +371,7 @@ QString NoOrderText(const QString& AccountNo, const QuoteHandler& handler) {
 }  // namespace
 
 QString MissingHeaderBookmarkText(const char* name, const char* bookmark) {
-    return QStringLiteral("Warning: the template %1 has no bookmark \"%2\": the contract review is made without that value.")
+    return QStringLiteral("Warning: the template %1.dotx has no bookmark \"%2\": the contract review is made without that value.")
         .arg(QLatin1String(name), QLatin1String(bookmark));
 }
 

@@ -603,7 +603,7 @@ TEST_P(ContractReviewTest, TemplateWithoutAFaxBookmarkStillGetsEverythingElse) {
     const ReadDocument d = docx::test::Reread(coil_documents::CreateCRD(h, h.GetUniqueKey(), QStringLiteral("AC1"), run));
     // Said, in one line that names the template and the bookmark.
     EXPECT_EQ(warnings, std::vector<QString>{coil_documents::MissingHeaderBookmarkText("ORRINCRD", "Fax")});
-    EXPECT_NE(warnings.at(0).indexOf(QStringLiteral("ORRINCRD")), -1);
+    EXPECT_NE(warnings.at(0).indexOf(QStringLiteral("ORRINCRD.dotx")), -1);
     EXPECT_NE(warnings.at(0).indexOf(QStringLiteral("\"Fax\"")), -1);
     EXPECT_EQ(d.bookmark("Fax"), nullptr);
     EXPECT_EQ(Bookmark(d, "Tel"), "01482 000100");
