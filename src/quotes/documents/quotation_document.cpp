@@ -162,8 +162,14 @@ QString QuoteNumberText(int32_t quotationNumber) {
     return (QStringLiteral("0000") + QString::number(quotationNumber)).right(4);
 }
 
-QString DocumentName(int32_t quotationNumber, const QString& dateRaised) {
-    const QString year = dateRaised.trimmed().right(2);
+QString RaisedYear(const QDate& raised, const QString& raisedText) {
+    // The year itself: a short date need not end with it (2004-05-12).
+    if (raised.isValid()) return QString::number(raised.year() % 100).rightJustified(2, u'0');
+    return raisedText.trimmed().right(2);
+}
+
+QString DocumentName(int32_t quotationNumber, const QDate& raised, const QString& raisedText) {
+    const QString year = RaisedYear(raised, raisedText);
     return QStringLiteral("Quotation ") + QuoteNumberText(quotationNumber) + (year.isEmpty() ? QString() : "-" + year);
 }
 
@@ -238,7 +244,7 @@ QuotationResult GenerateQuotation(const QuotationInput& input, const QuotationRu
         return {Outcome::Failed, {}};
     }
     scope.end();
-    const QString path = opener.saveAndOpen(*doc, DocumentName(input.QuotationNumber, input.DateRaised));
+    const QString path = opener.saveAndOpen(*doc, DocumentName(input.QuotationNumber, input.Raised, input.DateRaised));
     if (path.isEmpty()) return {Outcome::NotSaved, {}};
     return {Outcome::Saved, path};
 }

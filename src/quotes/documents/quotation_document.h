@@ -9,6 +9,7 @@
 // folder and opened). BuildQuotation is the document alone, for tests and tools.
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -56,7 +57,8 @@ struct QuotationInput {
     int32_t QuoteUniqueKey = 0;
     int32_t QuotationNumber = 0;
     int32_t ItemCount = 0;     // items ever added, deleted ones included: the progress bar's maximum
-    QString DateRaised;        // the date raised as the short date form writes it (the file's name)
+    QDate Raised;              // the date raised: its year names the file
+    QString DateRaised;        // the date raised as the short date form writes it (when no date)
     QString Today;             // today's date in the short date form (bookmark "Date")
     CustomerHeader Customer;
     // The stored commercial values the manager's totals are computed from.
@@ -87,8 +89,11 @@ QuotationTotals ComputeTotals(const std::vector<Item>& items, int32_t discount, 
 
 // "0012": the last four characters of "0000" followed by the quotation number.
 QString QuoteNumberText(int32_t quotationNumber);
+// The two-digit year of the date raised ("04" for 2004), as the quote reference writes it; without
+// a date, the last two characters of its text.
+QString RaisedYear(const QDate& raised, const QString& raisedText);
 // The file name the document is saved under: "Quotation 0012-04" for quotation 12 raised in 2004.
-QString DocumentName(int32_t quotationNumber, const QString& dateRaised);
+QString DocumentName(int32_t quotationNumber, const QDate& raised, const QString& raisedText);
 
 // The document of `items` (the live items in item-number order, at least one). One step of
 // `progress` per item. Throws docx::DocxError (a template or bookmark missing or damaged).

@@ -188,6 +188,7 @@ quote_document::QuotationInput QuotationDocumentInput() {
     in.QuoteUniqueKey = ctx.QuoteUniqueKey;
     in.QuotationNumber = ctx.CurrentQuotationNumber;
     in.ItemCount = ctx.ItemCount;
+    in.Raised = quote.DateRaised();
     in.DateRaised = ctx.QuoteDateRaised;
     in.Today = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
     if (FormInstance<QuoteManager>::isLoaded()) {

@@ -15,6 +15,7 @@
 #include "quotes/data/Item.h"
 #include "quotes/data/Quote.h"
 #include "quotes/data/start_mode.h"
+#include "quotes/documents/quotation_document.h"
 #include "quotes/documents/sales_contacts.h"
 #include "quotes/manager/QuoteManager.h"
 #include "quotes/manager/links.h"
@@ -45,9 +46,7 @@ Quote& CurrentQuote() {
 
 QString QuoteNumberCaption(int32_t quoteNumber, const QDate& raised, const QString& raisedText) {
     const QString number = (QStringLiteral("0000") + QString::number(quoteNumber).trimmed()).right(4);
-    const QString year = raised.isValid() ? QString::number(raised.year() % 100).rightJustified(2, u'0')
-                                          : raisedText.right(2);
-    return number + u'/' + year;
+    return number + u'/' + quote_document::RaisedYear(raised, raisedText);
 }
 
 namespace {

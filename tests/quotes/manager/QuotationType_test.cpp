@@ -272,6 +272,32 @@ TEST_P(QuotationTypeTest, ANoItemsRefusalClosesTheProgressAndLeavesTheManagerUsa
     EXPECT_TRUE(m->mnuCreateQuoteDoc->isEnabled());
 }
 
+// The document is named by the quote number and the year the quotation was raised, as the
+// manager's caption shows them, whatever order the user's short date writes the day, month and year.
+TEST_P(QuotationTypeTest, TheDocumentsNameTakesTheYearRaisedUnderEveryLocale) {
+    AddItems({{.qty = 1, .price = 1450, .mark = QStringLiteral("AHU-1")}});
+    struct LocaleBack {
+        QLocale before;
+        ~LocaleBack() { QLocale::setDefault(before); }
+    } back;
+    inWindow = [](QuotationType* w) { w->Command1->click(); };
+    for (const char* name : {"C", "en_GB", "de_DE", "sv_SE"}) {
+        SCOPED_TRACE(name);
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        FormInstance<QuotationType>::unload();
+        FormInstance<QuoteManager>::unload();
+        Quotation() = QuoteContext{};   // started afresh, under this locale
+        QuoteManager* m = Start();
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->txtQuotationNumber->text(), QStringLiteral("0007/04"));
+        CreateQuoteDocument();
+        EXPECT_EQ(Saved().join(u'|').toStdString(), "Quotation 0007-04.docx") << dialogs.lastText();
+        for (const QString& file : Saved()) QFile::remove(QDir(documents).filePath(file));
+    }
+    EXPECT_EQ(QLocale(QStringLiteral("sv_SE")).toString(QDate(2004, 5, 12), QLocale::ShortFormat),
+              QStringLiteral("2004-05-12"));   // a short date that ends with the day
+}
+
 // A discount reaches the quotation only as a finished entry. Typed over a stored 10 and ended out
 // of range (the box left, the document asked for, the window or the program closed): the message,
 // the focus back in the box, 10 still stored, and no document. Typed in range and the document
