@@ -259,6 +259,12 @@ Document HeaterPage(const CoilDocumentRun& run, RunProgress& progress, const QSt
     table.Borders().SetInsideLineStyle(docx::LineStyle::Single);
     table.Range().SetAlignment(docx::ParagraphAlignment::Center);
     table.Range().SetFontSize(7);
+    // Small paddings, so that the values of the narrow columns fit them at 7 pt; the heading row
+    // opens every page the table runs onto, and no row breaks across pages.
+    table.SetLeftPadding(1);
+    table.SetRightPadding(1);
+    table.Row(1).SetHeadingFormat(true);
+    for (int r = 1; r <= rows; ++r) table.Row(r).SetAllowBreakAcrossPages(false);
     for (int c = 1; c <= 14; ++c) table.Cell(1, c).Range().SetText(kHeaterHeaders[c - 1]);
     for (int r = 2; r <= rows; ++r) {
         for (int c = 1; c <= 14; ++c) {
@@ -274,6 +280,13 @@ Document HeaterPage(const CoilDocumentRun& run, RunProgress& progress, const QSt
 }
 
 // ---- The run ----
+
+// Leaves out a block of a page that would stand empty: the page of coils of a quotation without
+// coils, or the second coil's block of a page that holds one coil. A template without the block's
+// bookmark keeps the block.
+void LeaveOut(Document& doc, std::string_view block) {
+    if (doc.Bookmarks().Exists(block)) doc.Bookmarks()(block).Range().Delete();
+}
 
 // Portrait A4 with the given left and top margins, on every section of the document.
 void SetPage(Document& doc, double left, double top) {
@@ -318,6 +331,8 @@ Document Quotation(QuoteHandler& handler, const CoilDocumentRun& run, const char
 
     // The coils, two to a page: the first two on the quotation's own page, every further pair on
     // a continuation page appended when it is full (or, half full, after the last coil).
+    if (coils.empty()) LeaveOut(quote, "TechnicalData");
+    if (coils.size() == 1) LeaveOut(quote, "SecondItem");
     if (!coils.empty()) {
         Put(quote, "CoilNote",
             QStringLiteral("All coils offered have copper tubes expanded into continuous plate fins with seamless copper "
@@ -347,7 +362,10 @@ Document Quotation(QuoteHandler& handler, const CoilDocumentRun& run, const char
             }
             progress.advance();
         }
-        if (page) quote.AppendDocument(*page);
+        if (page) {
+            LeaveOut(*page, "SecondItem");
+            quote.AppendDocument(*page);
+        }
     }
 
     // The heater batteries: a note on the quotation and their page, last.

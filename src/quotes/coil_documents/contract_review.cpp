@@ -221,6 +221,22 @@ void PlaceBetweenBreaks(docx::Document& doc, const std::string& name) {
     sel.InsertBreak(docx::BreakType::SectionContinuous);
 }
 
+// The rows of an item table that stay on one page: the heading with the product group, quantity
+// and prices and the first lines of the description and costs.
+constexpr int kKeptRows = 4;
+
+// No row breaks across pages, the first `kept` rows stand on one page, and the cells have small
+// paddings, so that an amount fits its column on one line.
+void KeepTogether(docx::Table& t, int kept) {
+    t.SetLeftPadding(1);
+    t.SetRightPadding(1);
+    for (int r = 1; r <= t.RowCount(); ++r) {
+        auto row = t.Row(r);
+        row.SetAllowBreakAcrossPages(false);
+        if (r < kept && r < t.RowCount()) row.Range().SetKeepWithNext(true);
+    }
+}
+
 docx::Table ItemTable(docx::Document& doc, const std::string& name, const SpecLines& s) {
     const int rows = s.LineCount + 1;
     docx::Table t = doc.Tables().Add(doc.Bookmarks()(name).Range(), rows, 5);
@@ -238,6 +254,7 @@ docx::Table ItemTable(docx::Document& doc, const std::string& name, const SpecLi
         row.Range().SetFontSize(10);
     }
     t.Row(1).SetHeight(20);
+    KeepTogether(t, kKeptRows);
     auto heading = t.Cell(1, 2).Range();
     heading.SetAlignment(docx::ParagraphAlignment::Left);
     heading.SetBold(true);
@@ -335,6 +352,7 @@ void Summary(docx::Document& doc, const QuoteHandler& h) {
         row.SetHeight(16);
         row.Range().SetFontSize(10);
     }
+    KeepTogether(t, 4);   // the whole summary on one page
     auto bold = [&](int row, int column, const std::string& text) {
         auto range = t.Cell(row, column).Range();
         range.SetBold(true);

@@ -5,6 +5,8 @@
 
 #include <QDate>
 #include <QString>
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include <unistd.h>
 
 #include "coil_fixture.h"
+#include "coil_office.h"
 #include "docx/reader.h"
 #include "quotes/coil_documents/coil_common.h"
 #include "quotes/coil_documents/coil_documents.h"
@@ -133,15 +136,26 @@ TEST(BookmarkQuotationTemplates, HoldEveryBookmarkOnce) {
                           "Addressline6", "Notes", "DeliveryWeek", "CoilTotal", "ExWorksPrice", "Carriage", "CoilNote",
                           "HBNote"})
         quotation.emplace_back(n);
-    const std::vector<std::pair<const char*, std::vector<std::string>>> templates{
-        {"QuotationDocumentTest.dotx", quotation}, {"TestCont.dotx", page}, {"HeaterBattery.dotx", {"QuotationRef"}}};
-    for (const auto& [file, names] : templates) {
+    struct Template {
+        const char* file;
+        std::vector<std::string> names;
+        std::vector<std::string> blocks;   // the blocks a run may leave out, each holding a coil's grid
+    };
+    const std::vector<Template> templates{{"QuotationDocumentTest.dotx", quotation, {"TechnicalData", "SecondItem"}},
+                                          {"TestCont.dotx", page, {"SecondItem"}},
+                                          {"HeaterBattery.dotx", {"QuotationRef"}, {}}};
+    for (const auto& [file, names, blocks] : templates) {
         SCOPED_TRACE(file);
         const ReadDocument d = docx::ReadDocx(ProgramDir() / file);
-        EXPECT_EQ(d.bookmarks.size(), names.size());
+        EXPECT_EQ(d.bookmarks.size(), names.size() + blocks.size());
         for (const auto& n : names) {
             EXPECT_EQ(d.bookmarkCount(n), 1) << n;
             EXPECT_EQ(Text(d, n), "") << n;
+        }
+        for (const auto& b : blocks) {
+            EXPECT_EQ(d.bookmarkCount(b), 1) << b;
+            EXPECT_EQ(Occurrences(d, "Air Side Performance"), 2) << b;
+            EXPECT_NE(Text(d, b).find("Air Side Performance"), std::string::npos) << b;
         }
     }
 }
@@ -191,8 +205,13 @@ TEST_P(BookmarkQuotationTest, HeaderTotalsAndNotesForCoilsHeatersOrBoth) {
         const bool heaters = std::string(c.items).find('H') != std::string::npos;
         EXPECT_EQ(Text(d, "CoilNote"), coils ? kCoilNote : "");
         EXPECT_EQ(Text(d, "HBNote"), heaters ? "\n" + kHeaterNote + "\n" : "");
-        EXPECT_EQ(Text(d, "QuotationRef"), coils ? "0007/03" : "");
-        EXPECT_EQ(Text(d, "ItemNumber"), coils ? "1" : "");
+        // Without coils no page of coils: the first quotation reference is the heaters' page's.
+        EXPECT_EQ(Count(d, "Technical Data"), coils ? 1 : 0);
+        EXPECT_EQ(Text(d, "QuotationRef"), "0007/03");
+        EXPECT_EQ(d.bookmarkCount("ItemNumber"), coils ? 1 : 0);
+        if (coils) {
+            EXPECT_EQ(Text(d, "ItemNumber"), "1");
+        }
         EXPECT_EQ(Count(d, "Electric Heater Batteries"), heaters ? 1 : 0);
         EXPECT_EQ(d.tables.size() > 0 && d.tables.back().rows.size() > 0 && d.tables.back().rows[0].cells.size() == 14,
                   heaters);
@@ -469,7 +488,7 @@ TEST_P(BookmarkQuotationTest, FlangeSuffixBelongsToItsOwnItem) {
 TEST_P(BookmarkQuotationTest, ContinuationPagesCountCoilsOnly) {
     struct Case {
         const char* items;
-        // Item numbers in the blocks of each page after the first, "" for a block left empty.
+        // Item numbers in the blocks of each page after the first, "" for a block left out.
         std::vector<std::pair<std::string, std::string>> pages;
         std::pair<std::string, std::string> first;
     };
@@ -493,16 +512,27 @@ TEST_P(BookmarkQuotationTest, ContinuationPagesCountCoilsOnly) {
         coil_documents::LoadCoilQuote(h, kQuoteId);
         const ReadDocument d = Make(h, &progress);
         EXPECT_EQ(Count(d, "Technical Data (continued)"), static_cast<int>(c.pages.size()));
+        // A page's second block with its coil, or left out with its bookmarks.
+        auto second = [&](const std::string& suffix, const std::string& item) {
+            if (item.empty()) {
+                EXPECT_EQ(d.bookmarkCount("ItemNumber2" + suffix), 0) << suffix;
+                EXPECT_EQ(d.bookmarkCount("CoilCode2" + suffix), 0) << suffix;
+                EXPECT_EQ(d.bookmarkCount("S1" + suffix), 0) << suffix;
+            } else {
+                EXPECT_EQ(Text(d, "ItemNumber2" + suffix), item) << suffix;
+                EXPECT_EQ(Text(d, "CoilCode2" + suffix), "CW-06-26-1500") << suffix;
+            }
+        };
         EXPECT_EQ(Text(d, "ItemNumber"), c.first.first);
-        EXPECT_EQ(Text(d, "ItemNumber2"), c.first.second);
+        second("", c.first.second);
         for (std::size_t p = 0; p < c.pages.size(); ++p) {
             const std::string suffix = "_" + std::to_string(p + 2);
             EXPECT_EQ(Text(d, "ItemNumber" + suffix), c.pages[p].first) << suffix;
-            EXPECT_EQ(Text(d, "ItemNumber2" + suffix), c.pages[p].second) << suffix;
+            second(suffix, c.pages[p].second);
             EXPECT_EQ(Text(d, "QuotationRef" + suffix), "0007/03") << suffix;
-            if (!c.pages[p].second.empty()) EXPECT_EQ(Text(d, "CoilCode2" + suffix), "CW-06-26-1500");
-            else EXPECT_EQ(Text(d, "CoilCode2" + suffix), "");
         }
+        // Every block on the pages holds a coil.
+        EXPECT_EQ(Occurrences(d, "Air Side Performance"), static_cast<int>(std::count(c.items, c.items + std::strlen(c.items), 'C')));
         EXPECT_EQ(d.bookmarkCount("ItemNumber_" + std::to_string(c.pages.size() + 2)), 0);
         // The heaters' page, where there is one, follows the last page of coils.
         if (std::string(c.items).find('H') != std::string::npos) {
@@ -594,6 +624,13 @@ TEST_P(BookmarkQuotationTest, HeaterTableRowsColumnsAndWidths) {
     EXPECT_EQ(t.widthType, "pct");
     EXPECT_DOUBLE_EQ(t.width, 100);
     for (const char* b : {"top", "left", "bottom", "right", "insideH", "insideV"}) EXPECT_EQ(t.borders.at(b), "single") << b;
+    // Values fit the narrow columns; the heading row repeats on every page, and no row breaks.
+    EXPECT_DOUBLE_EQ(t.cellMargins.at("left"), 1);
+    EXPECT_DOUBLE_EQ(t.cellMargins.at("right"), 1);
+    for (std::size_t r = 0; r < t.rows.size(); ++r) {
+        EXPECT_EQ(t.rows[r].header, r == 0) << r;
+        EXPECT_TRUE(t.rows[r].cantSplit) << r;
+    }
     const std::vector<std::string> header{"Item No",         "Ref",       "Qty",           "Heater Type",
                                           "Width (mm)",      "Height (mm)", "Depth (mm)",  "Diam (mm)",
                                           "Air Flow (m³/s)", "Duty (kW)", "No. of Stages", "Electric Supply",
@@ -667,6 +704,84 @@ TEST_P(BookmarkQuotationOffice, LibreOfficeLaysOutCoilsAndHeaters) {
         EXPECT_NE(text.find("Electric Heater Batteries"), std::string::npos);
         EXPECT_NE(text.find("Technical Data (continued)"), std::string::npos);
         EXPECT_NE(text.find("Auto reset"), std::string::npos);
+    }
+}
+
+// Quotations of 1 to 7 coils, of 1 to 7 heater batteries, and of 45 heater batteries, laid out in
+// one LibreOffice run: every coil grid filled and no page of coils without one; the heaters'
+// values whole in their columns and their heading on every page of the table.
+TEST_P(BookmarkQuotationOffice, PagesHoldOnlyFilledGridsAndTheHeaterTableReadsWhole) {
+    if (!OfficeAvailable()) GTEST_SKIP() << "LibreOffice or the PDF tools are not installed";
+    struct Doc {
+        std::string name;
+        int coils = 0, heaters = 0;
+    };
+    std::vector<Doc> docs;
+    for (int n = 1; n <= 7; ++n) docs.push_back({"coils-" + std::to_string(n), n, 0});
+    for (int n = 1; n <= 7; ++n) docs.push_back({"heaters-" + std::to_string(n), 0, n});
+    docs.push_back({"heaters-45", 0, 45});
+    dt::ScratchDir dir;
+    std::vector<std::filesystem::path> files;
+    for (const Doc& doc : docs) {
+        Sql(Catalog::coildata, QStringLiteral("DELETE FROM {coildata.CostBreakdown}"));
+        Sql(Catalog::coildata, QStringLiteral("DELETE FROM {coildata.Item}"));
+        for (int n = 1; n <= doc.coils; ++n) AddItem(key(), n, {{"Mark", QStringLiteral("Unit %1").arg(n)}});
+        for (int n = 1; n <= doc.heaters; ++n)
+            AddItem(key(), n,
+                    Heater({{"Mark", QStringLiteral("HB-%1").arg(n)},
+                            {"CoilCode", QStringLiteral("Rectangular Duct")},
+                            {"ExWorksPrice", 12345.67}}));
+        QuoteHandler h = Loaded();
+        files.push_back(dir / (doc.name + ".docx"));
+        (coil_documents::TEST)(h, Run()).SaveAs(files.back());
+    }
+    std::string log;
+    const std::vector<LaidOut> laid = LayOut(files, &log);
+    if (const char* keep = std::getenv("QBK_KEEP_COIL_PDF_DIR"))
+        for (const auto& f : files)
+            std::filesystem::copy_file(std::filesystem::path(f).replace_extension(".pdf"),
+                                       std::filesystem::path(keep) / std::filesystem::path(f).replace_extension(".pdf").filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+    for (std::size_t i = 0; i < docs.size(); ++i) {
+        const Doc& doc = docs[i];
+        SCOPED_TRACE(doc.name);
+        const LaidOut& out = laid[i];
+        ASSERT_GT(out.pages, 0) << log;
+        const std::string text = out.all();
+        // Every quotation reference carries its value.
+        EXPECT_EQ(CountIn(text, "Quotation Ref:"), MatchesIn(text, R"(Quotation Ref:\s+0007/03)"));
+        if (doc.coils > 0) {
+            const int coilPages = (doc.coils + 1) / 2;
+            EXPECT_EQ(out.pages, 1 + coilPages);
+            EXPECT_EQ(CountIn(text, "Technical Data"), coilPages);
+            // One grid per coil, each with its item number and price.
+            EXPECT_EQ(CountIn(text, "Item No"), doc.coils);
+            EXPECT_EQ(CountIn(text, "Price Each (£)"), doc.coils);
+            EXPECT_EQ(CountIn(text, "Quotation Ref:"), coilPages);
+            continue;
+        }
+        // Heaters only: the letter and the heaters' table, no page of coils.
+        EXPECT_EQ(CountIn(text, "Technical Data"), 0);
+        EXPECT_EQ(CountIn(text, "Air Side Performance"), 0);
+        EXPECT_EQ(CountIn(text, "Electric Heater Batteries"), 1);
+        if (doc.heaters <= 7) {
+            EXPECT_EQ(out.pages, 2);
+        }
+        // Each value whole and on one line in its column.
+        EXPECT_EQ(CountIn(text, "Rectangular"), doc.heaters);
+        EXPECT_EQ(CountIn(text, "400V 3ph"), doc.heaters);
+        EXPECT_EQ(CountIn(text, "12345.67"), doc.heaters);
+        for (int n = 1; n <= doc.heaters; ++n)
+            EXPECT_EQ(MatchesIn(text, "(^|\\s)HB-" + std::to_string(n) + "(\\s|$)"), 1) << "HB-" << n;
+        // Every page with heater rows opens the table with its heading row.
+        int tablePages = 0;
+        for (std::size_t p = 1; p < out.text.size(); ++p) {
+            if (CountIn(out.text[p], "HB-") == 0) continue;
+            ++tablePages;
+            EXPECT_EQ(CountIn(out.text[p], "Thermal"), 1) << "page " << p + 1;
+            EXPECT_EQ(CountIn(out.text[p], "Item No"), 1) << "page " << p + 1;
+        }
+        EXPECT_EQ(tablePages, doc.heaters > 30 ? 2 : 1);
     }
 }
 

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "coil_fixture.h"
+#include "coil_office.h"
 #include "docx/docx_test_util.h"
 #include "docx/package.h"
 #include "quotes/coil_documents/coil_common.h"
@@ -648,6 +649,67 @@ TEST_P(ContractReviewOnceTest, LibreOfficeOpensTheDocument) {
     for (const char* expected : {"Contract Review", "Coil Buyers Ltd", "0007/03", "Part No/Description", "DX Coil",
                                  "INPORTANT: coil requires splitting", "Electric Heater Battery", "Grand Total:"})
         EXPECT_NE(text.find(expected), std::string::npos) << "missing: " << expected;
+}
+
+// Contract reviews of 1 to 7 items (coils with few and many lines, heater batteries), laid out in
+// one LibreOffice run: no item table's heading stands at the foot of a page without the rows of
+// its prices and costs, and every amount stays whole on one line.
+TEST_P(ContractReviewOnceTest, HeadingsKeepTheirFirstRowsAndAmountsStayOnOneLine) {
+    if (!OfficeAvailable()) GTEST_SKIP() << "LibreOffice or the PDF tools are not installed";
+    const Columns heater = {{"CoilType", "Heater Battery"}, {"AirOnDB", 600.0}, {"AirOffDB", 400.0}, {"AirOffWB", 300.0},
+                            {"Duty", 12.0}, {"FinMaterial", "2"}, {"CoilArrangement", "400V 3ph"}, {"CasingStyle", "Auto"}};
+    const Columns cooling = {{"CoilType", "R407C"}, {"OptHeating", 0}, {"CoilArrangement", "Inner grooved"},
+                             {"CasingMaterial", "Stainless"}, {"CasingDepthType", "Special"}, {"OptEliminators", 1},
+                             {"OptStiffeners", 1}, {"OptNutserts", 1}, {"NoSections", 2}, {"TubesHigh", 25}};
+    // A large order: 120 at £1234.567 is £148148.04.
+    const Columns large = {{"ExWorksPrice", 1234.567}, {"Qty", 120}, {"TotalCost", 987654.32}};
+    const std::vector<Columns> kinds = {large, cooling, heater, {}, With(cooling, large), heater, {}};
+    SetCarriage(QStringLiteral("Manual"), 95);
+    std::vector<std::filesystem::path> files;
+    for (int n = 1; n <= 7; ++n) {
+        Sql(Catalog::coildata, QStringLiteral("DELETE FROM {coildata.CostBreakdown}"));
+        Sql(Catalog::coildata, QStringLiteral("DELETE FROM {coildata.Item}"));
+        for (int k = 1; k <= n; ++k) AddCoil(k, kinds[static_cast<size_t>(k - 1)]);
+        QuoteHandler h = Loaded();
+        files.push_back(scratch_ / ("review-" + std::to_string(n) + ".docx"));
+        coil_documents::CreateCRD(h, key(), QStringLiteral("AC1"), {ProgramDir(), nullptr}).SaveAs(files.back());
+    }
+    // Notes of 1 to 10 lines move the second of three items down the foot of the first page, line by line.
+    const int sweep = 10;
+    for (int lines = 1; lines <= sweep; ++lines) {
+        QStringList notes;
+        for (int l = 1; l <= lines; ++l) notes << QStringLiteral("Note line %1").arg(l);
+        Sql(Catalog::coildata, QStringLiteral("UPDATE {coildata.CustomerQuote} SET Notes = ?"), {notes.join(u'\n')});
+        QuoteHandler h = Loaded();
+        files.push_back(scratch_ / ("notes-" + std::to_string(lines) + ".docx"));
+        coil_documents::CreateCRD(h, key(), QStringLiteral("AC1"), {ProgramDir(), nullptr}).SaveAs(files.back());
+    }
+    std::string log;
+    const std::vector<LaidOut> laid = LayOut(files, &log);
+    if (const char* keep = std::getenv("QBK_KEEP_COIL_PDF_DIR"))
+        for (const auto& f : files)
+            std::filesystem::copy_file(std::filesystem::path(f).replace_extension(".pdf"),
+                                       std::filesystem::path(keep) / std::filesystem::path(f).replace_extension(".pdf").filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const int n = i < 7 ? static_cast<int>(i) + 1 : 7;
+        SCOPED_TRACE(files[i].filename().string());
+        const LaidOut& out = laid[i];
+        ASSERT_GT(out.pages, 0) << log;
+        const std::string all = out.all();
+        EXPECT_EQ(CountIn(all, "Part No/Description"), n);
+        // Each heading on the page of the product group and prices (row 2) and the prime cost (row 3).
+        for (std::size_t p = 0; p < out.text.size(); ++p) {
+            const std::string& page = out.text[p];
+            const int headings = CountIn(page, "Part No/Description");
+            EXPECT_EQ(CountIn(page, "MNQT") + CountIn(page, "MNRW"), headings) << "page " << p + 1;
+            EXPECT_EQ(CountIn(page, "Prime Cost"), headings) << "page " << p + 1;
+        }
+        // Amounts whole: the gross price, the prime cost and the summary's totals.
+        EXPECT_EQ(CountIn(all, "£148148.04"), n >= 5 ? 2 : 1);
+        EXPECT_EQ(CountIn(all, "£987654.32"), n >= 5 ? 2 : 1);
+        EXPECT_EQ(MatchesIn(all, R"(Grand Total:\s+£\d+\s)"), 1);
+    }
 }
 
 // A value that cannot be read is no option left out or passed: the run stops and makes nothing.

@@ -1,0 +1,78 @@
+// Coil documents as LibreOffice lays them out: several saved files converted to PDF in one run,
+// each PDF read back page by page (pdftotext -layout) with its page count (pdfinfo).
+#pragma once
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "docx/docx_test_util.h"
+
+namespace qbk::test {
+
+struct LaidOut {
+    int pages = 0;                     // as pdfinfo counts them; 0 when there is no PDF
+    std::vector<std::string> text;     // the text of each page, in order
+    std::string all() const {
+        std::string s;
+        for (const auto& p : text) s += p + "\f";
+        return s;
+    }
+};
+
+// Whether LibreOffice and the PDF tools are there.
+inline bool OfficeAvailable() {
+    int st = 0;
+    docx::test::Shell("command -v soffice && command -v pdfinfo && command -v pdftotext", &st);
+    return st == 0;
+}
+
+// Converts `files` (all in one folder) to PDF with one LibreOffice run and reads each back; the
+// output of the run goes to `log`.
+inline std::vector<LaidOut> LayOut(const std::vector<std::filesystem::path>& files, std::string* log) {
+    namespace dt = docx::test;
+    std::vector<LaidOut> out(files.size());
+    if (files.empty()) return out;
+    const std::filesystem::path dir = files.front().parent_path();
+    dt::ScratchDir profile;
+    std::string list;
+    for (const auto& f : files) list += " " + dt::Quote(f);
+    int st = 0;
+    *log = dt::Shell("cd " + dt::Quote(dir) + " && soffice --headless --norestore " +
+                         dt::Quote("-env:UserInstallation=file://" + profile.path().string()) + " --convert-to pdf --outdir " +
+                         dt::Quote(dir) + list + " 2>&1",
+                     &st);
+    static const std::regex pagesLine(R"(Pages:\s+(\d+))");
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::filesystem::path pdf = std::filesystem::path(files[i]).replace_extension(".pdf");
+        if (!std::filesystem::exists(pdf)) continue;
+        const std::string info = dt::Shell("pdfinfo " + dt::Quote(pdf) + " 2>&1");
+        std::smatch m;
+        if (std::regex_search(info, m, pagesLine)) out[i].pages = std::stoi(m[1]);
+        const std::string text = dt::Shell("pdftotext -layout " + dt::Quote(pdf) + " - 2>/dev/null");
+        std::size_t at = 0;
+        while (at < text.size()) {
+            const std::size_t ff = text.find('\f', at);
+            out[i].text.push_back(text.substr(at, ff == std::string::npos ? std::string::npos : ff - at));
+            if (ff == std::string::npos) break;
+            at = ff + 1;
+        }
+    }
+    return out;
+}
+
+// How often `what` stands in `text`.
+inline int CountIn(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
+// How often the pattern matches in `text`.
+inline int MatchesIn(const std::string& text, const std::string& pattern) {
+    const std::regex re(pattern);
+    return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), re), std::sregex_iterator()));
+}
+
+}  // namespace qbk::test
