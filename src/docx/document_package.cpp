@@ -133,9 +133,11 @@ Document Document::Add(const std::filesystem::path& templatePath) {
     namespace fs = std::filesystem;
     std::vector<fs::path> tries{templatePath};
     const std::string ext = templatePath.extension().string();
-    if (ext == ".dot") tries.push_back(fs::path(templatePath).replace_extension(".dotx"));
-    if (ext == ".doc") tries.push_back(fs::path(templatePath).replace_extension(".docx"));
-    if (ext != ".dotx" && ext != ".docx") {
+    if (ext == ".dot") {
+        tries.push_back(fs::path(templatePath).replace_extension(".dotx"));
+    } else if (ext == ".doc") {
+        tries.push_back(fs::path(templatePath).replace_extension(".docx"));
+    } else if (ext != ".dotx" && ext != ".docx") {
         tries.push_back(templatePath.string() + ".dotx");
         tries.push_back(templatePath.string() + ".docx");
     }
@@ -149,7 +151,10 @@ Document Document::Add(const std::filesystem::path& templatePath) {
             return doc;
         }
     }
-    throw DocxError("The template " + templatePath.string() + " cannot be found.");
+    // Named as looked for: the file given, and the others tried in its place.
+    std::string also;
+    for (size_t k = 1; k < tries.size(); ++k) also += (k == 1 ? " (nor " : k + 1 == tries.size() ? " or " : ", ") + tries[k].string();
+    throw DocxError("The template " + templatePath.string() + " cannot be found" + (also.empty() ? "" : also + ")") + ".");
 }
 
 Document Document::FromBytes(std::string bytes, std::string sourceName) {

@@ -112,7 +112,9 @@ TEST(TemplateFiles, MissingOrDamagedFilesAreReported) {
         Document::Add(dir / "quoteNothing.dot");
         FAIL();
     } catch (const DocxError& e) {
-        EXPECT_NE(std::string(e.what()).find("quoteNothing.dot"), std::string::npos) << e.what();
+        // Every file looked for is named.
+        EXPECT_EQ(std::string(e.what()), "The template " + (dir / "quoteNothing.dot").string() + " cannot be found (nor " +
+                                             (dir / "quoteNothing.dotx").string() + ").");
     }
     {
         std::ofstream(dir / "broken.dotx") << "not a zip at all";

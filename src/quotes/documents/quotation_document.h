@@ -29,9 +29,9 @@ class DocumentOpener;
 namespace qbk::quote_document {
 
 // The template files in the program's folder.
-inline constexpr const char* kUnitedKingdomTemplate = "quoteVANTAhead.dot";
-inline constexpr const char* kZovorTemplate = "quoteVANTAheadZovor.dot";
-inline constexpr const char* kContinuationTemplate = "QuoteVANTACont";
+inline constexpr const char* kUnitedKingdomTemplate = "quoteVANTAhead.dotx";
+inline constexpr const char* kZovorTemplate = "quoteVANTAheadZovor.dotx";
+inline constexpr const char* kContinuationTemplate = "QuoteVANTACont.dotx";
 
 // Messages.
 inline constexpr const char* kProgressMessage = "Please wait, Quotation Generation in progress";

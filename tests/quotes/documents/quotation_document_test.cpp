@@ -356,19 +356,28 @@ protected:
 
 TEST_P(Failures, HeaderTemplateMissing) {
     addItems(2);
-    expectFailed(generate(input(), templates({"quoteVANTAhead.dotx", "QuoteVANTACont.dotx"})), "quoteVANTAheadZovor");
+    // The message names the file that was looked for.
+    const auto dir = templates({"quoteVANTAhead.dotx", "QuoteVANTACont.dotx"});
+    expectFailed(generate(input(), dir), "The template " + (dir / "quoteVANTAheadZovor.dotx").string() + " cannot be found.");
+    dialogs.clear();
+    progress = {};
+    auto uk = input();
+    uk.UnitedKingdom = true;
+    std::filesystem::remove(dir / "quoteVANTAhead.dotx");
+    expectFailed(generate(uk, dir), "The template " + (dir / "quoteVANTAhead.dotx").string() + " cannot be found.");
 }
 
 TEST_P(Failures, ContinuationTemplateMissing) {
     addItems(6);
-    expectFailed(generate(input(), templates({"quoteVANTAheadZovor.dotx"})), "QuoteVANTACont");
+    const auto dir = templates({"quoteVANTAheadZovor.dotx"});
+    expectFailed(generate(input(), dir), "The template " + (dir / "QuoteVANTACont.dotx").string() + " cannot be found.");
 }
 
 TEST_P(Failures, TemplateDamaged) {
     addItems(1);
     const auto dir = templates({});
     std::ofstream(dir / "quoteVANTAheadZovor.dotx") << "PK this is no template";
-    expectFailed(generate(input(), dir), "quoteVANTAheadZovor");
+    expectFailed(generate(input(), dir), "quoteVANTAheadZovor.dotx");
 }
 
 TEST_P(Failures, BookmarkMissingFromTheTemplate) {
