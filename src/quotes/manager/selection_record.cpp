@@ -97,13 +97,16 @@ const std::vector<RecordField>& SelectionRecordFields() {
 }
 
 std::optional<RecordRefusal> CheckQuantity(std::string_view text, const NumberFormat& fmt) {
-    const auto v = ParseRegional(Trimmed(text), fmt);
-    if (!v || !std::isfinite(*v))
-        return RecordRefusal{"The quantity must be numeric.", kNonNumeric, Source::Quantity, "txtQty"};
-    const auto whole = WholeHalfEven<int32_t>(*v);
-    if (!whole || *whole < 1)
-        return RecordRefusal{"The quantity must be a whole number from 1 to 2147483647.", kOutOfRange, Source::Quantity,
-                             "txtQty"};
+    static constexpr const char* kQuantity =
+        "The quantity must be a number from 1 to 2147483647; a fraction is rounded to the nearest whole number, "
+        "halves to the even one.";
+    // The quantity is read as every stored number is ("3 units" is 3, "2,5" under a decimal comma
+    // is 2.5); it must begin with a number.
+    auto v = ParseRegional(text, fmt);
+    if (!v) v = LeadingNumberOf(text);
+    if (!v) return RecordRefusal{kQuantity, kNonNumeric, Source::Quantity, "txtQty"};
+    if (!(*v >= 1) || !WholeHalfEven<int32_t>(*v))
+        return RecordRefusal{kQuantity, kOutOfRange, Source::Quantity, "txtQty"};
     return std::nullopt;
 }
 

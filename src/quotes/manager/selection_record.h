@@ -53,8 +53,9 @@ struct RecordRefusal {
     std::string control;
 };
 
-// The quantity refusal, if any: the quantity must be a number and, made whole (halves to even),
-// at least 1.
+// The quantity refusal, if any: the quantity is the field's number (the regional number, else the
+// leading number); it must begin with a number, be at least 1 and, made whole (halves to even),
+// fit 32 bits.
 std::optional<RecordRefusal> CheckQuantity(std::string_view text, const NumberFormat& fmt);
 
 // Reads the 55 values. A value that its column cannot hold (a whole number beyond its width, a

@@ -545,13 +545,13 @@ TEST_P(ItemWindows, RefusedQuantitiesStoreNothingAndKeepTheWindowsOpen) {
     Calculate();
     OpenCosting();
     Cost();
-    for (const char* refused : {"", "abc", "0", "-1", "3 units"}) {
+    for (const char* refused : {"", "abc", "0", "-1", "0.6", "none"}) {
         dialogs.clear();
         SaveWithQuantity(refused);
         ASSERT_FALSE(dialogs.shown.empty()) << refused;
-        EXPECT_EQ(dialogs.shown.back().title,
-                  std::string(refused) == "0" || std::string(refused) == "-1" ? "Value Out Of Range"
-                                                                              : "Non-Numeric Value or Return Key Pressed")
+        const std::string r = refused;
+        EXPECT_EQ(dialogs.shown.back().title, r == "0" || r == "-1" || r == "0.6" ? "Value Out Of Range"
+                                                                                 : "Non-Numeric Value or Return Key Pressed")
             << refused;
         EXPECT_EQ(Rows(), 0) << refused;
         EXPECT_TRUE(Quotation().AddingItem);
@@ -573,6 +573,17 @@ TEST_P(ItemWindows, RefusedQuantitiesStoreNothingAndKeepTheWindowsOpen) {
     SaveWithQuantity("2.5");
     EXPECT_EQ(Rows(), 1);
     EXPECT_EQ(StoredAt(1).Qty, 2);
+
+    // A quantity followed by a word is its number.
+    StartAdding();
+    Calculate();
+    OpenCosting();
+    Cost();
+    dialogs.clear();
+    SaveWithQuantity("3 units");
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.lastText();
+    EXPECT_EQ(Rows(), 2);
+    EXPECT_EQ(StoredAt(2).Qty, 3);
 }
 
 // Under a decimal comma the user's entries are stored with their decimals, and come back in the

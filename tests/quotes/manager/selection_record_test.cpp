@@ -185,6 +185,7 @@ TEST(SelectionRecord, NumbersAreReadInTheNotationTheyWereWrittenIn) {
 
 TEST(SelectionRecord, QuantityRefusalsAndWholeQuantities) {
     const NumberFormat english = Decimal(".", ","), german = Decimal(",", ".");
+    const std::string nines(400, '9');
     const struct {
         const char* text;
         NumberFormat fmt;
@@ -194,16 +195,25 @@ TEST(SelectionRecord, QuantityRefusalsAndWholeQuantities) {
         {"", english, 0, "Non-Numeric Value or Return Key Pressed"},
         {"  ", english, 0, "Non-Numeric Value or Return Key Pressed"},
         {"abc", english, 0, "Non-Numeric Value or Return Key Pressed"},
-        {"3 units", english, 0, "Non-Numeric Value or Return Key Pressed"},
+        {"x3", english, 0, "Non-Numeric Value or Return Key Pressed"},
         {"0", english, 0, "Value Out Of Range"},
         {"-2", english, 0, "Value Out Of Range"},
-        {"0.5", english, 0, "Value Out Of Range"},   // made whole, halves to even: 0
+        {"0.5", english, 0, "Value Out Of Range"},
+        {"0.6", english, 0, "Value Out Of Range"},   // below 1, though it would round to 1
+        {"0 units", english, 0, "Value Out Of Range"},
         {"3000000000", english, 0, "Value Out Of Range"},
+        {"2147483647.5", english, 0, "Value Out Of Range"},   // made whole: 2147483648
+        {nines.c_str(), english, 0, "Value Out Of Range"},
         {"1", english, 1, ""},
         {"2.5", english, 2, ""},
         {"3.5", english, 4, ""},
         {"2,5", german, 2, ""},
         {" 7 ", english, 7, ""},
+        {"3 units", english, 3, ""},   // its leading number
+        {"12pcs", english, 12, ""},
+        {"1,000", english, 1000, ""},
+        {"2,5 Stück", german, 2, ""},
+        {"2147483647", english, 2147483647, ""},
     };
     for (const auto& c : cases) {
         NamedForm main, costing;
@@ -214,9 +224,9 @@ TEST(SelectionRecord, QuantityRefusalsAndWholeQuantities) {
             EXPECT_EQ(r.title, c.title) << c.text;
             EXPECT_EQ(r.source, Source::Quantity);
             EXPECT_EQ(r.control, "txtQty");
-            EXPECT_EQ(r.text, std::string(c.title) == "Value Out Of Range"
-                                  ? "The quantity must be a whole number from 1 to 2147483647."
-                                  : "The quantity must be numeric.");
+            // Nothing promises a whole number: 2.5 is taken, as 2.
+            EXPECT_EQ(r.text, "The quantity must be a number from 1 to 2147483647; a fraction is rounded to the "
+                              "nearest whole number, halves to the even one.");
         } else {
             ASSERT_TRUE(std::holds_alternative<ItemValues>(read)) << c.text;
             EXPECT_EQ(std::get<ItemValues>(read).Qty, c.stored) << c.text;
