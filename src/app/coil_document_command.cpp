@@ -180,9 +180,10 @@ int CoilDocumentCommand(const QStringList& args) {
         }
         XdgDesktopServices desktop;   // the desktop's opener, without the program's secrets
         StderrDialogs dialogs;
-        DesktopDocumentOpener opener(desktop, dialogs, DocumentsFolder());
-        const QString name = (kind == QLatin1String("contract-review") ? QStringLiteral("Contract Review ")
-                                                                       : QStringLiteral("Coil Quotation ")) +
+        const bool review = kind == QLatin1String("contract-review");
+        DesktopDocumentOpener opener(desktop, dialogs, DocumentsFolder(),
+                                     review ? QStringLiteral("contract review") : QStringLiteral("coil quotation"));
+        const QString name = (review ? QStringLiteral("Contract Review ") : QStringLiteral("Coil Quotation ")) +
                              coil_documents::QuoteReference(handler);
         const QString path = opener.saveAndOpen(document, name);
         if (path.isEmpty()) return kRefused;

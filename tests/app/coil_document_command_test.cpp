@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <filesystem>
+#include <tuple>
 #include <sys/stat.h>
 
 #include "coil_fixture.h"
@@ -140,6 +141,37 @@ TEST_P(CoilDocumentCommandTest, WithoutAFileTheDocumentGoesToTheDocumentsFolder)
     EXPECT_FALSE(opened.contains("s3cret-pw")) << opened.toStdString();
 }
 
+TEST_P(CoilDocumentCommandTest, TheSaveMessagesNameTheDocumentMade) {
+    AddItems(key(), 1);
+    QFile::remove(home_.filePath(QStringLiteral("bin/xdg-open")));   // no desktop opener
+    const QString documents = home_.filePath(QStringLiteral("Documents"));
+    for (const auto& [kind, document, file] : {std::tuple{"contract-review", "contract review", "Contract Review 0007-03.docx"},
+                                               std::tuple{"table", "coil quotation", "Coil Quotation 0007-03.docx"}}) {
+        SCOPED_TRACE(kind);
+        const QString path = QDir(documents).filePath(QString::fromLatin1(file));
+        Result r = Command({QString::fromLatin1(kind), QStringLiteral("55")});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(r.out.trimmed(), path);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("The %1 has been saved as %2 but no word processor could be started to "
+                                                  "show it.")
+                                       .arg(QLatin1String(document), path)))
+            << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QStringLiteral("quotation document"))) << r.err.toStdString();
+        // A file where the documents folder should be.
+        ASSERT_TRUE(QDir(documents).removeRecursively());
+        {
+            QFile blocker(documents);
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        }
+        r = Command({QString::fromLatin1(kind), QStringLiteral("55")});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("The %1 could not be saved in the folder %2.")
+                                       .arg(QLatin1String(document), documents)))
+            << r.err.toStdString();
+        ASSERT_TRUE(QFile::remove(documents));
+    }
+}
+
 TEST_P(CoilDocumentCommandTest, EveryRefusalIsOneLineAndExitTwoAndWritesNothing) {
     AddItems(key(), 3);
     AddOrder(56, 8, QDate(2003, 4, 1), QStringLiteral("AC1"));   // no coil quotation
@@ -202,7 +234,7 @@ TEST_P(CoilDocumentCommandTest, EveryRefusalIsOneLineAndExitTwoAndWritesNothing)
          QStringLiteral("Database: Writing the contract review of the coil quotation of quote order 61: item 3: column NoSections "
                         "holds \"two\", which is not a number")},
         {QStringList{QStringLiteral("table"), QStringLiteral("55")} + toFile,
-         QStringLiteral("The template QuotationDocument is missing or damaged: there is no file..."), bare},
+         QStringLiteral("The template QuotationDocument.dotx is missing or damaged: there is no file..."), bare},
         {QStringList{QStringLiteral("bookmark"), QStringLiteral("55")} + toFile,
          coil_documents::TemplateText("QuotationDocumentTest", QStringLiteral("The document has no bookmark \"CompanyName\".")),
          unmarked},
@@ -235,7 +267,7 @@ TEST_P(CoilDocumentCommandTest, EveryRefusalIsOneLineAndExitTwoAndWritesNothing)
     damaged.close();
     const Result r = Command(QStringList{QStringLiteral("table"), QStringLiteral("55")} + toFile, bare);
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_TRUE(r.err.startsWith(QStringLiteral("The template QuotationDocument is missing or damaged: "))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("The template QuotationDocument.dotx is missing or damaged: "))) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(out));
 }
 

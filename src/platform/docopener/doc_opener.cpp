@@ -69,22 +69,23 @@ QString SafeDocumentName(const QString& quotationName) {
     return out.isEmpty() ? QStringLiteral("Quotation") : out;
 }
 
-QString DocumentNotSavedText(const QString& folder, const QString& reason) {
-    return QStringLiteral("The quotation document could not be saved in the folder %1.\n\n%2")
-        .arg(QDir::toNativeSeparators(folder), reason);
+QString DocumentNotSavedText(const QString& folder, const QString& reason, const QString& documentName) {
+    return QStringLiteral("The %1 could not be saved in the folder %2.\n\n%3")
+        .arg(documentName, QDir::toNativeSeparators(folder), reason);
 }
 
-QString DocumentNotOpenedText(const QString& path) {
-    return QStringLiteral("The quotation document has been saved as\n\n%1\n\nbut no word processor could be "
+QString DocumentNotOpenedText(const QString& path, const QString& documentName) {
+    return QStringLiteral("The %1 has been saved as\n\n%2\n\nbut no word processor could be "
                           "started to show it. Open the file from that folder.")
-        .arg(QDir::toNativeSeparators(path));
+        .arg(documentName, QDir::toNativeSeparators(path));
 }
 
 DesktopDocumentOpener::DesktopDocumentOpener()
     : desktop_(nullptr), dialogs_(nullptr), folder_() {}
 
-DesktopDocumentOpener::DesktopDocumentOpener(DesktopServices& desktop, Dialogs& dialogs, QString folder)
-    : desktop_(&desktop), dialogs_(&dialogs), folder_(std::move(folder)) {}
+DesktopDocumentOpener::DesktopDocumentOpener(DesktopServices& desktop, Dialogs& dialogs, QString folder,
+                                             QString documentName)
+    : desktop_(&desktop), dialogs_(&dialogs), folder_(std::move(folder)), documentName_(std::move(documentName)) {}
 
 QString DesktopDocumentOpener::saveAndOpen(const docx::Document& document, const QString& quotationName) {
     static XdgDesktopServices xdgDesktop;
@@ -92,7 +93,8 @@ QString DesktopDocumentOpener::saveAndOpen(const docx::Document& document, const
     Dialogs& dialogs = dialogs_ ? *dialogs_ : AppDialogs();
     const QString folder = folder_.isEmpty() ? DocumentsFolder() : folder_;
     auto refuse = [&](const QString& reason) {
-        dialogs.message(DocumentNotSavedText(folder, reason).toStdString(), kDocumentTitle, MsgIcon::Exclamation);
+        dialogs.message(DocumentNotSavedText(folder, reason, documentName_).toStdString(), kDocumentTitle,
+                        MsgIcon::Exclamation);
         return QString();
     };
 
@@ -134,7 +136,7 @@ QString DesktopDocumentOpener::saveAndOpen(const docx::Document& document, const
     }
     if (path.isEmpty()) return refuse(QStringLiteral("Every name for it is taken."));
     if (!desktop.openUrl(QUrl::fromLocalFile(path)))
-        dialogs.message(DocumentNotOpenedText(path).toStdString(), kDocumentTitle, MsgIcon::Information);
+        dialogs.message(DocumentNotOpenedText(path, documentName_).toStdString(), kDocumentTitle, MsgIcon::Information);
     return path;
 }
 

@@ -14,6 +14,8 @@
 
 namespace qbk {
 
+inline constexpr const char* kQuotationDocumentName = "quotation document";
+
 class DocumentOpener {
 public:
     virtual ~DocumentOpener() = default;
@@ -40,13 +42,16 @@ class DesktopDocumentOpener : public DocumentOpener {
 public:
     // The desktop, the program's message boxes and the user's documents folder.
     DesktopDocumentOpener();
-    DesktopDocumentOpener(DesktopServices& desktop, Dialogs& dialogs, QString folder);
+    // `documentName` names the document in the messages ("quotation document", "contract review").
+    DesktopDocumentOpener(DesktopServices& desktop, Dialogs& dialogs, QString folder,
+                          QString documentName = QString::fromLatin1(kQuotationDocumentName));
     QString saveAndOpen(const docx::Document& document, const QString& quotationName) override;
 
 private:
     DesktopServices* desktop_;
     Dialogs* dialogs_;
     QString folder_;
+    QString documentName_ = QString::fromLatin1(kQuotationDocumentName);
 };
 
 // The program-wide opener: the desktop's unless a test installed another.
@@ -61,9 +66,10 @@ QString DocumentsFolder();
 // and dots at the ends go, and the name is kept short; an empty result reads "Quotation".
 QString SafeDocumentName(const QString& quotationName);
 
-// Message texts.
+// Message texts, naming the document made.
 inline constexpr const char* kDocumentTitle = "Quotation Document";
-QString DocumentNotSavedText(const QString& folder, const QString& reason);
-QString DocumentNotOpenedText(const QString& path);
+QString DocumentNotSavedText(const QString& folder, const QString& reason,
+                             const QString& documentName = QString::fromLatin1(kQuotationDocumentName));
+QString DocumentNotOpenedText(const QString& path, const QString& documentName = QString::fromLatin1(kQuotationDocumentName));
 
 }  // namespace qbk

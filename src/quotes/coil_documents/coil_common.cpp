@@ -192,7 +192,8 @@ QString EmptyQuoteText(const QuoteHandler& handler) {
 }
 
 QString TemplateText(const char* name, const QString& reason) {
-    return QStringLiteral("The template %1 is missing or damaged: %2").arg(QLatin1String(name), reason);
+    // Named as the file beside the program is named.
+    return QStringLiteral("The template %1.dotx is missing or damaged: %2").arg(QLatin1String(name), reason);
 }
 
 QString LoadCoilQuote(QuoteHandler& handler, int32_t quoteId) {

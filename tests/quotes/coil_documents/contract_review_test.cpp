@@ -616,8 +616,8 @@ TEST_P(ContractReviewTest, MissingTemplateMakesNoDocument) {
     AddCoil(1);
     QuoteHandler h = Loaded();
     ScratchDir empty;
-    EXPECT_EQ(RefusalOf([&] { coil_documents::CreateCRD(h, key(), QStringLiteral("AC1"), {empty.path(), nullptr}); }).substr(0, 22),
-              "The template ORRINCRD ");
+    EXPECT_EQ(RefusalOf([&] { coil_documents::CreateCRD(h, key(), QStringLiteral("AC1"), {empty.path(), nullptr}); }).substr(0, 27),
+              "The template ORRINCRD.dotx ");
 }
 
 using docx::test::Slurp;

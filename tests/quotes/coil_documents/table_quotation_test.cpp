@@ -428,11 +428,11 @@ TEST_P(TableQuotationTest, RunsThatCannotMakeTheDocumentSayWhyAndMakeNothing) {
     docx::test::ScratchDir dir;
     CoilDocumentRun run = Run();
     run.templateDir = dir.path();
-    EXPECT_EQ(Refusal(run).rfind("The template QuotationDocument is missing or damaged", 0), 0u) << Refusal(run);
+    EXPECT_EQ(Refusal(run).rfind("The template QuotationDocument.dotx is missing or damaged", 0), 0u) << Refusal(run);
     std::filesystem::copy_file(ProgramDir() / "QuotationDocument.dotx", dir / "QuotationDocument.dotx");
-    EXPECT_EQ(Refusal(run).rfind("The template quoteCont is missing or damaged", 0), 0u) << Refusal(run);
+    EXPECT_EQ(Refusal(run).rfind("The template quoteCont.dotx is missing or damaged", 0), 0u) << Refusal(run);
     std::ofstream(dir / "quoteCont.dotx") << "not a package";
-    EXPECT_EQ(Refusal(run).rfind("The template quoteCont is missing or damaged", 0), 0u) << Refusal(run);
+    EXPECT_EQ(Refusal(run).rfind("The template quoteCont.dotx is missing or damaged", 0), 0u) << Refusal(run);
 }
 
 TEST(TableQuotationTemplates, HoldEveryBookmarkOnce) {
