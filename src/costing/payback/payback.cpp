@@ -153,8 +153,9 @@ void CalcDesignPayback(PaybackContext& ctx) {
     const double costSaving = static_cast<double>(st.AnnualEnergySaving) * st.PaybackEnergyCost;
     st.AnnualCostSaving = static_cast<float>(costSaving);
 
-    const bool cooling = LeadingNumber(ctx.mainWindow.text("txtDBSupplyOn")) >
-                         LeadingNumber(ctx.mainWindow.text("txtDBExtractOn"));
+    // The dry bulbs as the engine read them: "24,8" under a decimal comma is 24.8.
+    const bool cooling = FieldNumber(ctx.mainWindow.text("txtDBSupplyOn"), ctx.fmt) >
+                         FieldNumber(ctx.mainWindow.text("txtDBExtractOn"), ctx.fmt);
     // A cooling saving shows a third of it, rounded to single precision once.
     const float shown = cooling ? static_cast<float>(costSaving / 3.0) : st.AnnualCostSaving;
     ctx.costing.setText("txtAnnualEnergyCostSaving", FormatMask(shown, 0));
@@ -203,9 +204,9 @@ void CalcBinPayback(PaybackContext& ctx) {
     ctx.host.setBusy(true);
     ctx.host.yieldToEvents();
 
-    st.SavedDBSupplyOn = static_cast<float>(LeadingNumber(main.text("txtDBSupplyOn")));
-    st.SavedWBSupplyOn = static_cast<float>(LeadingNumber(main.text("txtWBSupplyOn")));
-    st.SavedRHSupplyOn = static_cast<float>(LeadingNumber(main.text("txtRHSupplyOn")));
+    st.SavedDBSupplyOn = static_cast<float>(FieldNumber(main.text("txtDBSupplyOn"), ctx.fmt));
+    st.SavedWBSupplyOn = static_cast<float>(FieldNumber(main.text("txtWBSupplyOn"), ctx.fmt));
+    st.SavedRHSupplyOn = static_cast<float>(FieldNumber(main.text("txtRHSupplyOn"), ctx.fmt));
 
     BinResultsForm& res = ctx.host.binResults();
     for (int b = 1; b <= kBinCount; ++b) {
@@ -221,7 +222,7 @@ void CalcBinPayback(PaybackContext& ctx) {
     inputs.setBinPayback(true);
     const bool byWB = main.checked("optWB");
     const bool byRH = main.checked("optRH");
-    const double extractDB = LeadingNumber(main.text("txtDBExtractOn"));
+    const double extractDB = FieldNumber(main.text("txtDBExtractOn"), ctx.fmt);
     CollectingDialogs held;
 
     for (int b = 1; b <= kBinCount; ++b) {
@@ -234,7 +235,7 @@ void CalcBinPayback(PaybackContext& ctx) {
         held.bin = b;
         engine::CalculateHR(ctx.engine, form, held, ctx.fmt);
         if (ctx.engine.InputError) held.binRefused(b);
-        Payback::CalcBinSaving(ctx, LeadingNumber(db), extractDB);
+        Payback::CalcBinSaving(ctx, FieldNumber(db, ctx.fmt), extractDB);
     }
 
     st.TotalKWhSaving = 0;

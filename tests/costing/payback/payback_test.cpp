@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "costing/payback/payback.h"
 #include "engine/controls.h"
@@ -416,6 +418,90 @@ TEST_F(PaybackTest, EveryBinRefusedGivesNoPaybackInsteadOfADivisionByZero) {
     EXPECT_EQ(costing.text("txtPayBackCost"), payback::kNoPayback);
     EXPECT_FALSE(engine.InputError);
 }
+
+// ---- under a decimal comma ----
+
+struct RegionalCase {
+    const char* name;
+    bool bins;              // bin payback on the rated coil, else the design payback
+    bool cooling;
+    const char* location;   // of the bins
+    const char* supplyOn;   // dry bulbs as typed under en_GB
+    const char* extractOn;
+    const char* supplyOff;  // the leaving-air target of the selection
+};
+
+// Every text the payback wrote into the costing window and the bin results window, and the main
+// window's results, for the case typed as a user of `fmt` types it: under a decimal comma each
+// number of the main and costing windows with "," for ".".
+std::map<std::string, std::string> PaybackTexts(const RegionalCase& c, const NumberFormat& fmt) {
+    auto typed = [&](std::string t) {
+        if (fmt.decimal == ",") std::replace(t.begin(), t.end(), '.', ',');
+        return t;
+    };
+    engine::EngineState engine;
+    MemoryForm main{MemoryForm::Start::DesignerDefaults};
+    test::MemoryCosting costing;
+    payback::PaybackState st;
+    SelectBinData::BinArrays bins;
+    test::FakeDialogs dialogs;
+    test::FakeHost host;
+    if (c.cooling) main.check("mnuCooling");
+    main.set("txtRHSupplyOn", c.cooling ? "30" : "80");
+    main.set("txtRHExtractOn", c.cooling ? "60" : "30");
+    main.set("txtDBSupplyOn", c.supplyOn);
+    main.set("txtDBExtractOn", c.extractOn);
+    main.set("txtDBSupplyOff", c.supplyOff);
+    for (auto box : engine::controls::kTextBoxes) main.set(box, typed(main.text(box)));
+    engine::CalculateHR(engine, main, dialogs, fmt);
+    EXPECT_FALSE(engine.InputError) << dialogs.lastText();
+    if (c.bins) {
+        main.check("mnuRating");
+        engine::CalculateHR(engine, main, dialogs, fmt);
+        EXPECT_FALSE(engine.InputError) << dialogs.lastText();
+        EXPECT_TRUE(SelectBinData::LoadBinData(bins, c.location));
+    }
+    costing.texts = {{"txtEnergyCost", typed("0.03")},
+                     {"txtAnnualRunHours", "3000"},
+                     {"txtExchangeRate", typed("1.5")},
+                     {"txtExWorksPriceForeign", "7500"}};
+    costing.checks = {{c.bins ? "optBinPayback" : "optPaybackDesign", true}};
+    payback::PaybackContext ctx{costing, main, engine, st, bins, dialogs, fmt, host};
+    EXPECT_EQ(HRCosting::CalcPayback(ctx), PaybackOutcome::Done);
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.lastText();
+
+    std::map<std::string, std::string> out;
+    for (const auto& [control, text] : costing.writes) out["costing." + control] = text;
+    for (const auto& [at, text] : host.results) out["results." + at.first + std::to_string(at.second)] = text;
+    for (const auto& [control, text] : main.writes()) out["main." + control] = text;
+    return out;
+}
+
+class RegionalPayback : public ::testing::TestWithParam<RegionalCase> {};
+
+// The payback reads the main window's dry bulbs as the engine and the costing read every field:
+// "24,8" under de_DE is 24.8, as "24.8" is under en_GB, so both give the same payback.
+TEST_P(RegionalPayback, ADecimalCommaGivesTheSameTextsAsADecimalPoint) {
+    const NumberFormat enGB;                                  // "." decimal, "," groups
+    const NumberFormat deDE{",", ".", "-", "+"};
+    const auto en = PaybackTexts(GetParam(), enGB);
+    const auto de = PaybackTexts(GetParam(), deDE);
+    ASSERT_TRUE(en.count("costing.txtPayBackCost"));
+    EXPECT_NE(en.at("costing.txtPayBackCost"), payback::kNoPayback);
+    EXPECT_EQ(de, en);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DesignAndBins, RegionalPayback,
+    ::testing::Values(
+        // Cooling, the supply air 0.3 K warmer than the extract air: both are read as 24 by their
+        // leading number.
+        RegionalCase{"DesignCooling", false, true, "", "24.8", "24.5", "24.7"},
+        RegionalCase{"DesignHeating", false, false, "", "-4.5", "24.8", "8"},
+        // Mumbai's 24.7 °C bin is colder than extract air of 24.8 °C: its saving is shown whole.
+        RegionalCase{"BinsHeating", true, false, "India - Mumbai", "-4.5", "24.8", "8"},
+        RegionalCase{"BinsCooling", true, true, "Saudi Arabia - Riyadh", "35.5", "24.8", "30.2"}),
+    [](const ::testing::TestParamInfo<RegionalCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace qbk
