@@ -53,15 +53,17 @@ DeletedItem::DeletedItem() {
 }
 
 void DeletedItem::DeletedItem_CmdAddDeletedItem_Click() {
+    // With no entry picked nothing is restored; the window still goes and the manager is rebuilt.
     QListWidgetItem* entry = DeletedItems->currentItem();
-    if (!entry || !entry->isSelected()) return;
-    const QuoteContext& ctx = Quotation();
-    try {
-        Item().RestoreItem(entry->text(), QuoteKeys{ctx.QuoteUniqueKey, ctx.CurrentQuotationNumber});
-    } catch (const DbError& e) {
-        AppDialogs().message(("The item could not be restored.\n\n" + e.text()).toStdString(), kAppTitle,
-                             MsgIcon::Exclamation);
-        return;
+    if (entry && entry->isSelected()) {
+        const QuoteContext& ctx = Quotation();
+        try {
+            Item().RestoreItem(entry->text(), QuoteKeys{ctx.QuoteUniqueKey, ctx.CurrentQuotationNumber});
+        } catch (const DbError& e) {
+            AppDialogs().message(("The item could not be restored.\n\n" + e.text()).toStdString(), kAppTitle,
+                                 MsgIcon::Exclamation);
+            return;
+        }
     }
     FormInstance<DeletedItem>::unload();
     Main::StartUp();

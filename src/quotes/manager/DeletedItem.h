@@ -18,8 +18,9 @@ public:
     QListWidget* DeletedItems;
     QPushButton *CmdAddDeletedItem, *CmdClose;
 
-    // Add: restores the selected item, closes the window and rebuilds the manager. With no entry
-    // selected nothing happens. A database failure is shown and the window stays.
+    // Add: restores the selected item, closes the window and rebuilds the manager; with no entry
+    // selected it restores nothing and still closes the window and rebuilds the manager. A
+    // database failure is shown and the window stays.
     void DeletedItem_CmdAddDeletedItem_Click();
     // Close: the window goes; the next opening reads the list afresh.
     void DeletedItem_CmdClose_Click();

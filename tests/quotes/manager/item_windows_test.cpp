@@ -870,7 +870,7 @@ TEST_P(ItemWindows, TheViewWindowShowsTheStoredValues) {
 }
 
 // The list holds every deleted item the database returns, in order; Add restores the one picked,
-// and does nothing with none picked.
+// and with none picked restores nothing; either way the window goes and the manager is rebuilt.
 TEST_P(ItemWindows, DeletedItemsAreListedAndRestored) {
     ItemValues v;
     v.Qty = 1;
@@ -878,14 +878,28 @@ TEST_P(ItemWindows, DeletedItemsAreListedAndRestored) {
     for (const char* n : {"2", "4"}) Item().DeleteItem(QString(n), QuoteKeys{kKey, kNumber});
     Main::StartUp();
     EXPECT_EQ(Counter(), " 3 / 3");
+    const auto deleted = [this] {
+        return SqlValue(Catalog::QBKVANTA, QStringLiteral("SELECT COUNT(*) FROM {qbkvanta.Item} WHERE ItemDeleted = 1")).toInt();
+    };
+
+    // Add with nothing picked.
+    Manager()->ItemScroll->setValue(1);
+    bool gone = false;
+    onDeleted = [&](DeletedItem* d) {
+        d->CmdAddDeletedItem->click();
+        gone = !FormInstance<DeletedItem>::isLoaded();
+    };
+    Manager()->CmdRestore->click();
+    EXPECT_TRUE(gone);
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.lastText();
+    EXPECT_EQ(deleted(), 2);
+    EXPECT_EQ(Manager()->lblItemNumber->text(), "5");   // rebuilt: the last live item again
+    EXPECT_EQ(Counter(), " 3 / 3");
 
     std::vector<std::string> listed;
     onDeleted = [&](DeletedItem* d) {
         listed.clear();
         for (int r = 0; r < d->DeletedItems->count(); ++r) listed.push_back(d->DeletedItems->item(r)->text().toStdString());
-        // Add with nothing picked: nothing happens, the window stays.
-        d->CmdAddDeletedItem->click();
-        EXPECT_TRUE(FormInstance<DeletedItem>::isLoaded());
         d->DeletedItems->setCurrentRow(1);
         d->CmdAddDeletedItem->click();
     };
