@@ -377,6 +377,13 @@ TEST_P(ContractReviewTest, ItemTableLayout) {
     }
     EXPECT_FALSE(t.rows[1].cells[1].bold);
     EXPECT_EQ(t.rows[2].cells[3].alignment, "left");
+    // The heading with its first three rows on one page, no row across pages, small paddings.
+    for (size_t r = 0; r < t.rows.size(); ++r) {
+        EXPECT_EQ(t.rows[r].keepNext, r < 3) << "row " << r + 1;
+        EXPECT_TRUE(t.rows[r].cantSplit) << "row " << r + 1;
+    }
+    EXPECT_DOUBLE_EQ(t.cellMargins.at("left"), 1);
+    EXPECT_DOUBLE_EQ(t.cellMargins.at("right"), 1);
 }
 
 struct SplitCase {
@@ -517,6 +524,11 @@ TEST_P(SummaryTest, LayoutAndTheTotalsNeverRecomputed) {
     EXPECT_EQ(s.rows[0].cells[0].widthType, "pct");
     EXPECT_DOUBLE_EQ(s.rows[0].cells[0].width, 35);
     EXPECT_EQ(d.bookmarkCount("Summary"), 1);
+    // The four rows on one page.
+    for (size_t r = 0; r < 4; ++r) {
+        EXPECT_EQ(s.rows[r].keepNext, r < 3) << r;
+        EXPECT_TRUE(s.rows[r].cantSplit) << r;
+    }
 
     // A total at the top of its range: the grand total is still written.
     h.TotalQuoteValue = INT32_MAX;
