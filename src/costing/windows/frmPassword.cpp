@@ -26,7 +26,7 @@ frmPassword::frmPassword() {
     txtPassword->setObjectName("txtPassword");
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setStyleSheet("QLineEdit{lineedit-password-character:42;}");   // every character as "*"
-    ReplaceEnterByBell(txtPassword);
+    IgnoreEnter(txtPassword);   // Enter is silent here: no character, no OK
     chkRememberPassword = new QCheckBox("Remember Password", this);
     chkRememberPassword->setObjectName("chkRememberPassword");
     Label4 = new QLabel("Enter the correct password to procede or press cancel to close this screen.", this);

@@ -15,20 +15,27 @@ namespace qbk::costing {
 
 namespace {
 
+bool IsEnter(QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
 class EnterAsBell : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                auto* box = qobject_cast<QLineEdit*>(watched);
-                if (box && !box->isReadOnly()) box->insert(QString(QChar(7)));
-                return true;
-            }
-        }
-        return false;
+        if (!IsEnter(event)) return false;
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (box && !box->isReadOnly()) box->insert(QString(QChar(7)));
+        return true;
     }
+};
+
+class SwallowEnter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override { return IsEnter(event); }
 };
 
 class SelectAll : public QObject {
@@ -47,6 +54,7 @@ public:
 }  // namespace
 
 void ReplaceEnterByBell(QLineEdit* box) { box->installEventFilter(new EnterAsBell(box)); }
+void IgnoreEnter(QLineEdit* box) { box->installEventFilter(new SwallowEnter(box)); }
 void SelectAllOnEntry(QLineEdit* box) { box->installEventFilter(new SelectAll(box)); }
 
 void PrintWindowOrSay(QWidget* window) {

@@ -16,6 +16,9 @@ namespace qbk::costing {
 
 // Enter (13) typed into the box becomes character 7, which no number contains.
 void ReplaceEnterByBell(QLineEdit* box);
+// Enter typed into the box does nothing: the box keeps its text and the window's default button
+// is not pressed.
+void IgnoreEnter(QLineEdit* box);
 // Entering the box selects its whole text.
 void SelectAllOnEntry(QLineEdit* box);
 

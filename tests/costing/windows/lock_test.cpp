@@ -4,6 +4,7 @@
 #include "support/full_disk.h"
 
 #include <QFile>
+#include <QTest>
 #include <filesystem>
 
 #include <sys/stat.h>
@@ -118,6 +119,33 @@ TEST_F(Lock, CancelLeavesTheLockAsItWas) {
         EXPECT_FALSE(Window()->isVisible());
         EXPECT_EQ(CostingUnlocked(), open);
         EXPECT_TRUE(dialogs.shown.empty());
+    }
+}
+
+// Enter in the entry is silent: the entry stays as typed and nothing else happens, with either
+// Enter key; OK then takes the entry.
+TEST_F(Lock, EnterInTheEntryDoesNothing) {
+    for (Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(enter == Qt::Key_Return ? "Return" : "keypad Enter");
+        SetCostingUnlocked(false);
+        dialogs.clear();
+        frmPassword* p = Window();
+        p->show();
+        p->txtPassword->clear();
+        QTest::keyClicks(p->txtPassword, "abcd1234");
+        QTest::keyClick(p->txtPassword, enter);
+        EXPECT_EQ(p->txtPassword->text().toStdString(), "abcd1234");
+        EXPECT_TRUE(p->isVisible());
+        EXPECT_FALSE(CostingUnlocked());
+        EXPECT_TRUE(dialogs.shown.empty()) << dialogs.lastText();
+        EXPECT_FALSE(FormInstance<frmAddInfo>::isLoaded() && FormInstance<frmAddInfo>::get()->isVisible());
+
+        p->cmdOK->click();
+        EXPECT_TRUE(CostingUnlocked());
+        EXPECT_FALSE(p->isVisible());
+        EXPECT_TRUE(dialogs.shown.empty()) << dialogs.lastText();
+        FormInstance<frmAddInfo>::unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
