@@ -125,12 +125,16 @@ std::string SetEntry(std::string_view text, std::string_view section, std::strin
     const std::vector<RawLine> raw = SplitLines(text);
     const std::vector<Line> lines = Parse(text);
     const bool bom = text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF";
-    std::string_view eol = "\n";
-    for (const RawLine& r : raw)
-        if (!r.end.empty()) {
-            eol = r.end;
-            break;
-        }
+    // A new line ends as most lines of the file end (a tie: as the first does), so that a file
+    // written with CR LF stays so even when one line of it ends otherwise.
+    std::size_t crlf = 0, lf = 0;
+    std::string_view firstEnd;
+    for (const RawLine& r : raw) {
+        if (r.end.empty()) continue;
+        (r.end.size() == 2 ? crlf : lf) += 1;
+        if (firstEnd.empty()) firstEnd = r.end;
+    }
+    const std::string_view eol = crlf > lf ? "\r\n" : lf > crlf ? "\n" : firstEnd.empty() ? "\n" : firstEnd;
     const std::string entry = value ? std::string(key) + "=" + WriteValue(*value) : std::string();
 
     // Where the entry goes: in place of the first one, else after the section's last non-blank line.

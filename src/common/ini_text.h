@@ -30,7 +30,8 @@ std::string WriteValue(std::string_view value);
 
 // `text` with the entry `key` of `section` set to `value` (written in place of the first such
 // entry, else at the end of the section, else in a new section at the end), or removed when
-// `value` is empty; every other line unchanged.
+// `value` is empty; every other line unchanged. A new line ends as most lines of `text` end
+// (CR LF or LF).
 std::string SetEntry(std::string_view text, std::string_view section, std::string_view key,
                      const std::optional<std::string>& value);
 

@@ -64,6 +64,12 @@ TEST(IniText, SettingAnEntryChangesOnlyItsOwnLine) {
         {"[Lock]\nJ=1", "Lock", "K", "v", "[Lock]\nJ=1\nK=v\n"},
         {"; c\n[Lock]\nK=v\nJ=1\n", "Lock", "K", nullptr, "; c\n[Lock]\nJ=1\n"},
         {"[Other]\nK=v\n", "Lock", "K", nullptr, "[Other]\nK=v\n"},
+        // A file of CR LF lines keeps them, also when one of its lines ends otherwise.
+        {"; by hand\n[Database]\r\nDriver=SQLite\r\n[Lock]\r\n", "Lock", "K", "v",
+         "; by hand\n[Database]\r\nDriver=SQLite\r\n[Lock]\r\nK=v\r\n"},
+        {"; by hand\n[Maker]\r\nA=1\r\n", "Lock", "K", "v", "; by hand\n[Maker]\r\nA=1\r\n\r\n[Lock]\r\nK=v\r\n"},
+        {"[Lock]\nK=old\r\nJ=1\r\n", "Lock", "K", "new", "[Lock]\nK=new\r\nJ=1\r\n"},
+        {"[Maker]\r\nA=1\nB=2\n", "Lock", "K", "v", "[Maker]\r\nA=1\nB=2\n\n[Lock]\nK=v\n"},
     };
     for (const Case& c : cases) {
         const auto value = c.value ? std::optional<std::string>(c.value) : std::nullopt;

@@ -79,11 +79,11 @@ void frmPassword::cmdOK_Click() {
             SetCostingUnlocked(false);
             break;
         case PasswordMatch::NotConfigured:
+        case PasswordMatch::Unreadable:
+        case PasswordMatch::NotOurHash:
             if (!chkRememberPassword->isChecked()) Remembered().RememberAddInfoPassword = false;
             SetCostingUnlocked(false);
-            AppDialogs().message(
-                "No costing password has been set up for this installation, so costing stays locked.",
-                "Costing Locked", MsgIcon::Information);
+            AppDialogs().message(CostingLockShutText(lastMatch_).toStdString(), "Costing Locked", MsgIcon::Information);
             break;
     }
 }

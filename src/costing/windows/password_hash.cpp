@@ -1,6 +1,7 @@
 #include "costing/windows/password_hash.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
@@ -216,7 +217,9 @@ PasswordMatch MatchCostingPassword(const QString& entry, QSettings& install) {
     const QString second = install.value(QLatin1String(kSecondPasswordKey)).toString();
     install.endGroup();
     const bool haveFirst = IsPasswordHash(first), haveSecond = IsPasswordHash(second);
-    if (!haveFirst && !haveSecond) return PasswordMatch::NotConfigured;
+    if (!haveFirst && !haveSecond)
+        return first.trimmed().isEmpty() && second.trimmed().isEmpty() ? PasswordMatch::NotConfigured
+                                                                        : PasswordMatch::NotOurHash;
     if (entry.isEmpty()) return PasswordMatch::None;
     // Both derivations side by side: a wrong entry costs the user one derivation's time.
     auto secondMatches = std::async(std::launch::async, [&] { return haveSecond && VerifyCostingPassword(entry, second); });
@@ -227,9 +230,58 @@ PasswordMatch MatchCostingPassword(const QString& entry, QSettings& install) {
     return PasswordMatch::None;
 }
 
+namespace {
+
+// Why the installation settings file cannot be read (a pipe in its place, no right to read it),
+// or an empty text. A file that is not there is no problem: it holds no password.
+QString UnreadableReason(const QString& path) {
+    if (const QString problem = InstallSettingsFileProblem(path); !problem.isEmpty()) return problem;
+    QFile file(path);
+    if (!file.exists() || file.open(QIODevice::ReadOnly)) return QString();
+    return QStringLiteral("The installation settings %1 cannot be read (%2).")
+        .arg(QDir::toNativeSeparators(path), file.errorString());
+}
+
+}  // namespace
+
 PasswordMatch MatchCostingPassword(const QString& entry) {
+    if (!UnreadableReason(InstallSettingsPath()).isEmpty()) return PasswordMatch::Unreadable;
     auto install = InstallSettings();
     return MatchCostingPassword(entry, *install);
+}
+
+QString CostingLockShutText(PasswordMatch why) {
+    const QString path = QDir::toNativeSeparators(InstallSettingsPath());
+    switch (why) {
+        case PasswordMatch::Unreadable: {
+            const QString reason = UnreadableReason(InstallSettingsPath());
+            return QStringLiteral("%1 The costing passwords cannot be checked, so costing stays locked.")
+                .arg(reason.isEmpty() ? QStringLiteral("The installation settings %1 cannot be read.").arg(path)
+                                      : reason);
+        }
+        case PasswordMatch::NotOurHash: {
+            // The entries that hold something other than a hash of the program's own making.
+            QStringList keys, commands;
+            auto install = InstallSettings();
+            for (const auto& [key, which] : {std::pair{kFirstPasswordKey, "first"}, std::pair{kSecondPasswordKey, "second"}}) {
+                const QString stored = install->value(QLatin1String(kLockSection) + u'/' + QLatin1String(key)).toString();
+                if (stored.trimmed().isEmpty() || IsPasswordHash(stored)) continue;
+                keys << QLatin1String(key);
+                commands << QStringLiteral("qbkvanta --set-costing-password ") + QLatin1String(which);
+            }
+            if (keys.size() > 1)
+                return QStringLiteral("The costing passwords in the installation settings %1 ([%2] %3) are not hashes "
+                                      "this program writes, so costing stays locked. Set them again with the "
+                                      "commands: %4")
+                    .arg(path, QLatin1String(kLockSection), keys.join(QStringLiteral(", ")),
+                         commands.join(QStringLiteral(" and ")));
+            return QStringLiteral("The costing password in the installation settings %1 ([%2] %3) is not a hash this "
+                                  "program writes, so costing stays locked. Set it again with the command: %4")
+                .arg(path, QLatin1String(kLockSection), keys.value(0), commands.value(0));
+        }
+        default:
+            return QStringLiteral("No costing password has been set up for this installation, so costing stays locked.");
+    }
 }
 
 namespace {
@@ -253,6 +305,17 @@ bool ReadSecretLine(const char* prompt, std::string& line) {
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return ok;
+}
+
+// Why a password read from standard input could never be typed into the password window, or
+// nullptr: bytes that are no UTF-8 text, or a control character (NUL, Tab, Escape, ...).
+const char* UntypableReason(const std::string& bytes) {
+    const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    if (!view.isValidUtf8()) return "A password that is not UTF-8 text";
+    const QString text = QString::fromUtf8(view);
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control) return "A password holding a control character (such as NUL, Tab or Escape)";
+    return nullptr;
 }
 
 int Usage() {
@@ -294,6 +357,11 @@ int SetCostingPasswordCommand(const QStringList& args) {
         }
         if (first.find_first_not_of(" \t") == std::string::npos) {
             std::fputs("A password of blanks only is not accepted; nothing changed.\n", stderr);
+            return 1;
+        }
+        if (const char* what = UntypableReason(first)) {
+            std::fprintf(stderr, "%s is not accepted: it could never be typed in the password window; nothing changed.\n",
+                         what);
             return 1;
         }
         if (isatty(STDIN_FILENO)) {

@@ -37,11 +37,18 @@ enum class PasswordMatch {
     First,           // costing and the cost breakdown
     Second,          // costing only
     None,            // wrong password
-    NotConfigured,   // the installation has no password set: the lock stays shut
+    // The lock stays shut whatever the entry:
+    NotConfigured,   // the installation has no password set
+    Unreadable,      // the installation settings cannot be read
+    NotOurHash,      // the entries there are not hashes the program writes (edited by hand)
 };
 // Checks an entry against the installation's two hashes.
 PasswordMatch MatchCostingPassword(const QString& entry, QSettings& install);
 PasswordMatch MatchCostingPassword(const QString& entry);   // the program's installation settings
+
+// The password window's message when the lock stays shut whatever the entry (NotConfigured,
+// Unreadable, NotOurHash): why, and what puts it right.
+QString CostingLockShutText(PasswordMatch why);
 
 // The program command "--set-costing-password first|second": reads the new password from
 // standard input (twice, without echo, when that is a terminal) and writes its hash into the

@@ -2,6 +2,7 @@
 // the remembered password in the keyring.
 #include "costing_fixture.h"
 #include "support/full_disk.h"
+#include "support/ordinary_user.h"
 
 #include <QFile>
 #include <QTest>
@@ -102,12 +103,53 @@ TEST_F(Lock, AnEntryNotMadeAsTheProgramMakesThemKeepsItShut) {
         EXPECT_FALSE(CostingUnlocked());
         ASSERT_EQ(dialogs.shown.size(), 1u);
         EXPECT_EQ(dialogs.shown[0].text,
-                  "No costing password has been set up for this installation, so costing stays locked.");
+                  "The costing password in the installation settings " + InstallSettingsPath().toStdString() +
+                      " ([CostingLock] FirstPasswordHash) is not a hash this program writes, so costing stays locked. "
+                      "Set it again with the command: qbkvanta --set-costing-password first");
+        EXPECT_EQ(dialogs.shown[0].title, "Costing Locked");
     }
     // The same password made as the program makes it opens it.
     InstallSettings()->setValue(QString(kLockSection) + "/" + kFirstPasswordKey, entry(kPbkdf2Iterations, kHashBytes, salt));
     Enter(kFirst, false);
     EXPECT_TRUE(CostingUnlocked());
+}
+
+TEST_F(Lock, ALockThatCannotOpenSaysWhyAndHowToPutItRight) {
+    auto install = InstallSettings();
+    install->setValue(QString(kLockSection) + "/" + kFirstPasswordKey, "ABCD1234");
+    install->setValue(QString(kLockSection) + "/" + kSecondPasswordKey, "pbkdf2-sha256$1$c2FsdA==$aGFzaA==");
+    install->sync();
+    install.reset();
+    Enter(kFirst, false);
+    EXPECT_FALSE(CostingUnlocked());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text,
+              "The costing passwords in the installation settings " + InstallSettingsPath().toStdString() +
+                  " ([CostingLock] FirstPasswordHash, SecondPasswordHash) are not hashes this program writes, so "
+                  "costing stays locked. Set them again with the commands: qbkvanta --set-costing-password first "
+                  "and qbkvanta --set-costing-password second");
+
+    // Installation settings the user may not read (as root: run as the user nobody, who may not).
+    qbk::test::OrdinaryUserFolder folder;
+    ASSERT_TRUE(folder.ready());
+    const std::string path = (folder.dir() / "QBKVANTA.ini").string();
+    {
+        QFile f(QString::fromStdString(path));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("[CostingLock]\nFirstPasswordHash=" + HashCostingPassword(kFirst) + "\n").toUtf8());
+    }
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    const QByteArray saved = qgetenv("QBKVANTA_INSTALL_SETTINGS");
+    qputenv("QBKVANTA_INSTALL_SETTINGS", QByteArray::fromStdString(path));
+    const std::string expected = "The installation settings " + path +
+                                 " cannot be read (Permission denied). The costing passwords cannot be checked, so "
+                                 "costing stays locked.";
+    const int seen = qbk::test::AsOrdinaryUser([&] {
+        if (MatchCostingPassword(kFirst) != PasswordMatch::Unreadable) return 1;
+        return CostingLockShutText(PasswordMatch::Unreadable).toStdString() == expected ? 0 : 2;
+    });
+    qputenv("QBKVANTA_INSTALL_SETTINGS", saved);
+    EXPECT_EQ(seen, 0) << "1: not told unreadable, 2: another message";
 }
 
 TEST_F(Lock, CancelLeavesTheLockAsItWas) {
@@ -289,39 +331,82 @@ TEST_F(SetPasswordCommand, WritesTheHashOfTheNewPassword) {
 }
 
 TEST_F(SetPasswordCommand, KeepsEveryOtherLineOfTheFileAsItWas) {
-    const QString path = InstallSettingsPath();
-    const QByteArray before =
-        "; The installation settings of the plant room.\n"
-        "[Database]\n"
-        "Driver=SQLite\n"
-        "\n"
-        "[CostingLock]\n"
-        "; Written by: qbkvanta --set-costing-password first|second\n"
-        "\n"
-        "[Maker]\n"
-        "Address1=Unit 4, Fenwick Trading Estate\n";
-    auto write = [&](const QByteArray& text) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text);
+    // A file of LF lines, and one of CR LF lines whose first line was added by a tool that writes LF.
+    for (const QByteArray eol : {QByteArray("\n"), QByteArray("\r\n")}) {
+        SCOPED_TRACE(eol.size() == 1 ? "LF" : "CR LF");
+        const QString path = InstallSettingsPath();
+        const QByteArray before =
+            "; The installation settings of the plant room.\n"
+            "[Database]" + eol +
+            "Driver=SQLite" + eol +
+            eol +
+            "[CostingLock]" + eol +
+            "; Written by: qbkvanta --set-costing-password first|second" + eol +
+            eol +
+            "[Maker]" + eol +
+            "Address1=Unit 4, Fenwick Trading Estate" + eol;
+        auto write = [&](const QByteArray& text) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(text);
+        };
+        auto read = [&] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        write(before);
+        ASSERT_EQ(Run({"qbkvanta", "--set-costing-password", "first"}, "wxyz9876\n"), 0);
+        const QByteArray after = read();
+        const qsizetype at = after.indexOf("FirstPasswordHash=pbkdf2-sha256$");
+        ASSERT_GT(at, 0) << after.toStdString();
+        const qsizetype end = after.indexOf('\n', at) + 1;
+        EXPECT_EQ(after.left(at) + after.mid(end), before) << after.toStdString();
+        EXPECT_GT(at, after.indexOf("; Written by"));
+        EXPECT_LT(at, after.indexOf("[Maker]"));
+        EXPECT_EQ(after.mid(end - eol.size(), eol.size()), eol) << "the new line ends as the file's lines do";
+        EXPECT_EQ(MatchCostingPassword("wxyz9876"), PasswordMatch::First);
+        // Cleared, the file is as it was.
+        ASSERT_EQ(Run({"qbkvanta", "--set-costing-password", "first", "--clear"}, ""), 0);
+        EXPECT_EQ(read(), before);
+    }
+}
+
+TEST_F(SetPasswordCommand, APasswordThatCouldNeverBeTypedIsRefusedAndNothingChanges) {
+    const std::string before = [] {
+        QFile f(InstallSettingsPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+    }();
+    ASSERT_FALSE(before.empty());
+    const struct {
+        std::string input;
+        const char* why;
+    } cases[] = {
+        {std::string("abc\0def\n", 8), "A password holding a control character (such as NUL, Tab or Escape)"},
+        {std::string("\0\n", 2), "A password holding a control character (such as NUL, Tab or Escape)"},
+        {"wxyz\t9876\n", "A password holding a control character (such as NUL, Tab or Escape)"},
+        {"wxyz\x1b[A9876\n", "A password holding a control character (such as NUL, Tab or Escape)"},
+        {"wxyz\x7f\n", "A password holding a control character (such as NUL, Tab or Escape)"},
+        {"wxyz\xc2\x85\n", "A password holding a control character (such as NUL, Tab or Escape)"},   // U+0085, a control of its own
+        {"wxyz\xff\xfe\n", "A password that is not UTF-8 text"},
+        {"wxyz\xc3\n", "A password that is not UTF-8 text"},               // half a character
+        {"wxyz\xed\xa0\x80\n", "A password that is not UTF-8 text"},     // half of a surrogate pair
+        {"wxyz\xc0\xafz\n", "A password that is not UTF-8 text"},         // "/" written long
     };
-    auto read = [&] {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-    write(before);
-    ASSERT_EQ(Run({"qbkvanta", "--set-costing-password", "first"}, "wxyz9876\n"), 0);
-    const QByteArray after = read();
-    const qsizetype at = after.indexOf("FirstPasswordHash=pbkdf2-sha256$");
-    ASSERT_GT(at, 0) << after.toStdString();
-    const qsizetype end = after.indexOf('\n', at) + 1;
-    EXPECT_EQ(after.left(at) + after.mid(end), before) << after.toStdString();
-    EXPECT_GT(at, after.indexOf("; Written by"));
-    EXPECT_LT(at, after.indexOf("[Maker]"));
-    EXPECT_EQ(MatchCostingPassword("wxyz9876"), PasswordMatch::First);
-    // Cleared, the file is as it was.
-    ASSERT_EQ(Run({"qbkvanta", "--set-costing-password", "first", "--clear"}, ""), 0);
-    EXPECT_EQ(read(), before);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.input));
+        testing::internal::CaptureStderr();
+        const int rc = Run({"qbkvanta", "--set-costing-password", "first"}, c.input);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(rc, 1);
+        EXPECT_EQ(err, std::string(c.why) + " is not accepted: it could never be typed in the password window; "
+                                             "nothing changed.\n");
+        QFile f(InstallSettingsPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll().toStdString(), before);
+    }
+    // Letters beyond ASCII can be typed: taken.
+    EXPECT_EQ(Run({"qbkvanta", "--set-costing-password", "first"}, "Grüße\xc3\xa9\n"), 0);
+    EXPECT_EQ(MatchCostingPassword(QString::fromUtf8("grüßeé")), PasswordMatch::First);
 }
 
 TEST_F(SetPasswordCommand, BlanksOnlyAFullDiskOrAPipeChangeNothing) {
