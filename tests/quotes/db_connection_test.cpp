@@ -238,6 +238,8 @@ TEST(SqliteDataFiles, AFileThatGoesAfterUseIsMissingNotMadeAgain) {
         {"own catalog file", Catalog::QBKVANTA, false},
         {"attached catalog file", Catalog::goldmine, false},
         {"whole data folder", Catalog::QBKVANTA, true},
+        // Gone with the folder, a catalog this run has not opened yet is missing too, not made.
+        {"whole data folder, then a catalog not yet opened", Catalog::coildata, true},
     };
     for (const auto& c : cases) {
         QTemporaryDir tmp;
@@ -279,6 +281,54 @@ TEST(SqliteDataFiles, AFileThatGoesAfterUseIsMissingNotMadeAgain) {
         }
         EXPECT_FALSE(QFile::exists(path)) << c.what;
     }
+    SetDbSettings(DbSettings{});
+}
+
+// Another program holds a catalog file with an exclusive lock: after the wait the record is in
+// use, as when another session holds a row; nothing is changed.
+TEST(SqliteDataFiles, AFileAnotherProgramHoldsLockedIsInUse) {
+    QTemporaryDir tmp;
+    DbSettings s;
+    s.dataFolder = tmp.filePath(QStringLiteral("data"));
+    SetDbSettings(s);
+    auto count = [](const DbSettings& settings) {
+        DbConnection conn(Catalog::QBKORRIN, QStringLiteral("Adding up"), settings);
+        QSqlQuery q = conn.prepare(QStringLiteral("SELECT COUNT(*) FROM %1").arg(conn.table(Catalog::QBKVANTA, QStringLiteral("Item"))));
+        conn.exec(q);
+        return q.next() ? q.value(0).toInt() : -1;
+    };
+    ASSERT_EQ(count(s), 0);
+    // The same catalog in a folder this run has not used yet: its file is first looked at under the lock.
+    DbSettings fresh = s;
+    fresh.dataFolder = tmp.filePath(QStringLiteral("copy"));
+    ASSERT_TRUE(QDir().mkpath(fresh.dataFolder));
+    ASSERT_TRUE(QFile::copy(SqliteCatalogPath(s.dataFolder, Catalog::QBKVANTA), SqliteCatalogPath(fresh.dataFolder, Catalog::QBKVANTA)));
+    SetDbLockWaitMs(200);
+    for (const DbSettings& settings : {s, fresh}) {
+        const QString file = SqliteCatalogPath(settings.dataFolder, Catalog::QBKVANTA);
+        SCOPED_TRACE(file.toStdString());
+        {
+            QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-program"));
+            holder.setDatabaseName(file);
+            ASSERT_TRUE(holder.open());
+            QSqlQuery h(holder);
+            ASSERT_TRUE(h.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            ASSERT_TRUE(h.exec(QStringLiteral("DELETE FROM Item")));
+            try {
+                count(settings);
+                ADD_FAILURE() << "no error";
+            } catch (const DbError& e) {
+                EXPECT_TRUE(e.text().startsWith(QStringLiteral("Adding up: the record is in use by another user")))
+                    << e.what();
+            }
+            ASSERT_TRUE(h.exec(QStringLiteral("ROLLBACK")));
+            h.finish();
+            holder.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other-program"));
+        EXPECT_EQ(count(settings), 0);   // free again: read as it was
+    }
+    SetDbLockWaitMs(0);
     SetDbSettings(DbSettings{});
 }
 

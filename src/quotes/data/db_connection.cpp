@@ -37,9 +37,11 @@ QString ExistingFileUri(const QString& path) {
            QStringLiteral("?mode=rw");
 }
 
-// A statement that gave up waiting for a row or file another session holds: SQLite's busy wait
-// ran out, or the server's lock timeout (PostgreSQL 55P03, SQL Server 1222).
-bool IsLockWaitError(const QSqlError& e, SqlDialect dialect) {
+}  // namespace
+
+// SQLite's busy wait ran out (SQLITE_BUSY, SQLITE_LOCKED: also a file another program holds with
+// an exclusive lock), or the server's lock timeout (PostgreSQL 55P03, SQL Server 1222).
+bool IsDbLockWaitError(const QSqlError& e, SqlDialect dialect) {
     const QString code = e.nativeErrorCode().trimmed();
     switch (dialect) {
         case SqlDialect::SQLite: {
@@ -57,13 +59,11 @@ bool IsLockWaitError(const QSqlError& e, SqlDialect dialect) {
     return false;
 }
 
-QString LockWaitText() {
+QString DbLockWaitText() {
     return QStringLiteral("the record is in use by another user (it stayed locked for more than %1 seconds); "
                           "try again when they are done")
         .arg(QLocale::c().toString(g_lockWaitMs.loadRelaxed() / 1000.0, 'g', 3));
 }
-
-}  // namespace
 
 QString OdbcConnectionValue(const QString& v) {
     // Braces keep semicolons and braces inside a value; a closing brace inside is doubled.
@@ -390,7 +390,7 @@ void DbConnection::attach(Catalog catalog) {
     EnsureSqliteCatalog(path, catalog, operation_);
     QSqlQuery q(db_);
     // The alias is one of our fixed catalog names; the file name is a parameter.
-    if (!q.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(CatalogSchema(catalog)))) fail(DriverText(q.lastError()));
+    if (!q.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(CatalogSchema(catalog)))) failStatement(q.lastError());
     q.addBindValue(ExistingFileUri(path));
     if (!q.exec()) {
         if (!QFileInfo::exists(path)) fail(MissingDataFileText(path));
@@ -420,7 +420,8 @@ QString DialectHelper::tableName(Catalog catalog, const QString& t) const {
 QSqlQuery DbConnection::prepare(const QString& sql) {
     QSqlQuery q(db_);
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) fail(DriverText(q.lastError()));
+    // SQLite reads the file's schema here: a file another program holds locked shows first here.
+    if (!q.prepare(sql)) failStatement(q.lastError());
     return q;
 }
 
@@ -469,7 +470,7 @@ void DbConnection::checkBoundValues(QSqlQuery& q) const {
 }
 
 void DbConnection::failStatement(const QSqlError& e) const {
-    if (IsLockWaitError(e, dialect_)) fail(LockWaitText());
+    if (IsDbLockWaitError(e, dialect_)) fail(DbLockWaitText());
     fail(DriverText(e));
 }
 

@@ -115,6 +115,11 @@ inline constexpr int kDefaultDbLockWaitMs = 10000;
 int DbLockWaitMs();
 void SetDbLockWaitMs(int ms);   // 0 or less: the default; connections opened from now on
 
+// Whether a statement gave up waiting for a row or file another session holds (SQLite's busy
+// wait ran out, or the server's lock timeout), and what the user is told then.
+bool IsDbLockWaitError(const QSqlError& error, SqlDialect dialect);
+QString DbLockWaitText();
+
 // A value of an ODBC connection text: in braces, with "}" doubled, when it holds ";", "{" or "}".
 QString OdbcConnectionValue(const QString& value);
 

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "quotes/data/db_connection.h"
 #include "quotes/data/db_error.h"
 
 namespace qbk {
@@ -30,7 +31,8 @@ QStringList StepsFor(Catalog c) {
 }
 
 QMutex g_readyMutex;
-QSet<QString> g_ready;
+QSet<QString> g_ready;          // catalog files made or checked in this run
+QSet<QString> g_usedFolders;    // their folders
 QAtomicInteger<quint64> g_schemaCounter;
 
 QString ErrorText(const QSqlError& e) {
@@ -38,8 +40,13 @@ QString ErrorText(const QSqlError& e) {
     return t.isEmpty() ? e.driverText().trimmed() : t;
 }
 
+// A file another program holds locked is "in use", as a held row is.
+[[noreturn]] void Fail(const QSqlError& e, const QString& operation) {
+    throw DbError(operation, IsDbLockWaitError(e, SqlDialect::SQLite) ? DbLockWaitText() : ErrorText(e));
+}
+
 void Exec(QSqlQuery& q, const QString& sql, const QString& operation) {
-    if (!q.exec(sql)) throw DbError(operation, ErrorText(q.lastError()));
+    if (!q.exec(sql)) Fail(q.lastError(), operation);
 }
 
 void Migrate(const QString& path, Catalog catalog, const QString& operation) {
@@ -47,12 +54,12 @@ void Migrate(const QString& path, Catalog catalog, const QString& operation) {
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(DbLockWaitMs()));
         if (!db.open()) {
-            const QString text = ErrorText(db.lastError());
+            const QSqlError error = db.lastError();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(name);
-            throw DbError(operation, text);
+            Fail(error, operation);
         }
         try {
             QSqlQuery q(db);
@@ -105,10 +112,14 @@ void EnsureSqliteCatalog(const QString& path, Catalog catalog, const QString& op
         throw DbError(operation, MissingDataFileText(key));
     }
     const QString dir = QFileInfo(key).absolutePath();
+    // A data folder that held this run's catalogs and has gone is missing for every catalog:
+    // made again, it would hold empty catalogs in place of the lost ones.
+    if (g_usedFolders.contains(dir) && !QFileInfo(dir).isDir()) throw DbError(operation, MissingDataFileText(key));
     if (!QDir().mkpath(dir))
         throw DbError(operation, QStringLiteral("the data folder %1 cannot be created").arg(QDir::toNativeSeparators(dir)));
     Migrate(key, catalog, operation);
     g_ready.insert(key);
+    g_usedFolders.insert(dir);
 }
 
 QString MissingDataFileText(const QString& path) {

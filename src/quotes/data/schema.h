@@ -19,7 +19,9 @@ QString SqliteCatalogPath(const QString& folder, Catalog catalog);
 // Creates or migrates the catalog's file; cheap after the first call of a process for a path.
 // Throws DbError (with `operation`) when the file cannot be made or is of a newer version. The
 // file is made on first use only: once this process has used it, a file that is gone is an
-// error (MissingDataFileText), never a new empty catalog.
+// error (MissingDataFileText), never a new empty catalog; so is every catalog of a data folder
+// that this process has used and that is gone. A file another program holds locked for longer
+// than the lock wait is "in use" (DbLockWaitText).
 void EnsureSqliteCatalog(const QString& path, Catalog catalog, const QString& operation);
 
 // "the data file PATH is missing".
