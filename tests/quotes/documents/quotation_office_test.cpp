@@ -1,6 +1,6 @@
 // The quotation documents as a word processor lays them out: LibreOffice converts a United Kingdom
 // and a Zovor quotation of 11 items to PDF and to text, with every row of the summary and every
-// item's technical column present.
+// item's technical column present; the letter's closing stays on the page of its price sentence.
 #include <gtest/gtest.h>
 
 #include <array>
