@@ -81,7 +81,6 @@ ViewItem::ViewItem() {
         B[k] = new QLabel;
         B[k]->setObjectName(QStringLiteral("B%1").arg(k));
         B[k]->setProperty("role", "value");
-        B[k]->setMinimumWidth(175);
         B[k]->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
     const auto makeTab = [&](const char* title, const Group* groups, int count) {
@@ -95,6 +94,9 @@ ViewItem::ViewItem() {
             box->setObjectName(QStringLiteral("frame%1").arg(groups[g].heading));
             auto* grid = new QGridLayout(box);
             grid->setColumnMinimumWidth(0, 190);
+            // The value boxes are as wide as the widest value needs (a 25-character coil code), never
+            // narrower than 175.
+            grid->setColumnMinimumWidth(1, 175);
             grid->setColumnStretch(1, 1);
             for (int k = groups[g].first, row = 0; k <= groups[g].last; ++k, ++row) {
                 A[k]->setParent(box);

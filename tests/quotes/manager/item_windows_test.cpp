@@ -869,6 +869,42 @@ TEST_P(ItemWindows, TheViewWindowShowsTheStoredValues) {
     }
 }
 
+// Long values are shown whole: a coil code of 24 or 25 characters, the longest fin material.
+TEST_P(ItemWindows, TheViewWindowShowsLongValuesWhole) {
+    const char* codes[] = {"HP-V-10R-12FPI-VCAL-2400", "HP-V-10R-12FPI-VCAL-2400X", "HP-H-16R-12FPI-BGAL-1800W"};
+    for (const char* code : codes) {
+        ItemValues v;
+        v.Code = QString::fromLatin1(code);
+        v.FinMaterial = QStringLiteral("Blygold Coated Aluminium");
+        v.Size = QStringLiteral("2450 x 1850 x 400");
+        StoreDirectly(v);
+    }
+    Main::StartUp();
+    for (int position = 1; position <= 3; ++position) {
+        const char* code = codes[position - 1];
+        SCOPED_TRACE(code);
+        Manager()->ItemScroll->setValue(position);
+        int views = 0;
+        onView = [&](ViewItem* view) {
+            ++views;
+            view->show();
+            for (int tab = 0; tab < 2; ++tab) {
+                view->SSTab1->setCurrentIndex(tab);
+                QCoreApplication::processEvents();
+                for (int k = tab * 15 + 1; k <= tab * 15 + 15; ++k) {
+                    const QLabel* b = view->B[k];
+                    EXPECT_GE(b->width(), b->sizeHint().width()) << k << " " << b->text().toStdString();
+                    EXPECT_GE(b->contentsRect().width(), b->fontMetrics().horizontalAdvance(b->text())) << k;
+                }
+            }
+            EXPECT_EQ(view->B[20]->text().toStdString(), code);
+            view->Command3->click();
+        };
+        Manager()->Command3->click();
+        EXPECT_EQ(views, 1);
+    }
+}
+
 // The list holds every deleted item the database returns, in order; Add restores the one picked,
 // and with none picked restores nothing; either way the window goes and the manager is rebuilt.
 TEST_P(ItemWindows, DeletedItemsAreListedAndRestored) {
