@@ -330,6 +330,8 @@ void QuoteManager::buildWindow() {
     CmdRestore = Button("CmdRestore", QStringLiteral("Deleted"), itemFrame);
     for (QPushButton* b : {CmdAddItem, CmdDelete, CmdEdit, Command1, Command3, CmdRestore}) buttons->addWidget(b);
     ig->addLayout(buttons, 10, 0, 1, 4);
+    // A larger window gives its height to the space under the buttons, not to the value boxes.
+    ig->setRowStretch(11, 1);
     dl->addWidget(itemFrame, 3);
 
     // The quotation's money fields.

@@ -262,6 +262,26 @@ TEST_P(QuoteManagerTest, ALeftMoneyBoxShowsTheValueStored) {
     EXPECT_EQ(m->Label14->text(), "86");
 }
 
+TEST_P(QuoteManagerTest, EnlargingTheWindowKeepsTheValueBoxesTheirHeight) {
+    AddItems({{}});
+    QuoteManager* m = Start();
+    ASSERT_NE(m, nullptr);
+    const QList<QLabel*> values = m->findChildren<QLabel*>(QString(), Qt::FindChildrenRecursively);
+    std::vector<std::pair<QLabel*, int>> shown;
+    QCoreApplication::processEvents();
+    for (QLabel* l : values)
+        if (l->property("valueField").toBool() && l->isVisible()) shown.emplace_back(l, l->height());
+    ASSERT_GE(shown.size(), 15u);
+    m->resize(1600, 1400);
+    QCoreApplication::processEvents();
+    for (const auto& [label, height] : shown) {
+        EXPECT_EQ(label->height(), height) << label->objectName().toStdString();
+        EXPECT_LE(label->height(), 30) << label->objectName().toStdString();
+    }
+    // The buttons stay a row of buttons under the panel.
+    EXPECT_LE(m->CmdAddItem->height(), 40);
+}
+
 TEST_P(QuoteManagerTest, AFailingDatabaseIsToldAndTheWindowStaysAsItWas) {
     AddItems({{.qty = 2, .price = 50}, {.qty = 1, .price = 10}});
     SetColumn("Freight", 4);
