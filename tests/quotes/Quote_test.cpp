@@ -8,12 +8,21 @@
 #include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
 #include <QThread>
+#include <QTimer>
+#include <algorithm>
 #include <deque>
+#include <random>
 
 #include <sys/stat.h>
 
 #include "db_fixture.h"
+#include "common/qt/qt_dialogs.h"
 #include "common/qt/settings.h"
 #include "platform/cmdline/command_line.h"
 #include "platform/crmprobe/window_probe.h"
@@ -424,6 +433,58 @@ TEST(StandaloneDecisionText, UnusableInstallationSettingsAreToldOnceAndNoDatabas
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_NE(dialogs.lastText().find(fifo.toStdString() + " is a named pipe, not a settings file"), std::string::npos)
         << dialogs.lastText();
+}
+
+// Megabytes of garbage in the settings file's place: the message names the first ten problems and
+// how many more there are, and its box fits on the screen with its OK button.
+TEST(StandaloneDecisionText, AFileOfGarbageIsToldByTenProblemsInABoxThatFitsTheScreen) {
+    const QString path = InstallSettingsPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    {
+        std::mt19937 random(24);   // the same bytes every run
+        QByteArray garbage(3 << 20, '\0');
+        for (char& c : garbage) c = static_cast<char>(random() & 0xff);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(garbage);
+    }
+    const QStringList problems = UnusableInstallSettings();
+    ASSERT_GT(problems.size(), kShownSettingsProblems + 1);
+    ScriptedProbe probe({true, true});
+    FixedCommandLine cmd("/QUOTEID=42");
+    Quote q(probe, cmd);
+    FakeDialogs dialogs;
+    EXPECT_TRUE(DecideStandalone(q, dialogs));
+    QFile::remove(path);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    const QString text = QString::fromStdString(dialogs.lastText());
+    const QStringList lines = text.split(u'\n');
+    for (int i = 0; i < kShownSettingsProblems; ++i) EXPECT_TRUE(lines.contains(problems[i])) << i;
+    EXPECT_FALSE(lines.contains(problems[kShownSettingsProblems]));
+    EXPECT_TRUE(lines.contains(QStringLiteral("... and %1 more lines.").arg(problems.size() - kShownSettingsProblems)))
+        << text.toStdString();
+    EXPECT_EQ(std::count_if(text.begin(), text.end(),
+                            [](QChar c) { return c.category() == QChar::Other_Control && c != u'\n'; }),
+              0)
+        << "control characters of the file are not shown";
+
+    // The real box, as the program shows it.
+    QRect box, ok;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!m || !m->isVisible()) return;
+        box = m->frameGeometry();
+        QAbstractButton* button = m->button(QMessageBox::Ok);
+        ok = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+        m->accept();
+    });
+    poll.start(10);
+    QtDialogs().message(text.toStdString(), kAppTitle, MsgIcon::Exclamation);
+    poll.stop();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(box)) << box.height() << " pixels high on a screen of " << screen.height();
+    EXPECT_TRUE(screen.contains(ok));
 }
 
 TEST_P(StandaloneDecision, ANullInAQuoteOrderColumnThatMustHoldAValueIsToldAndRunsStandalone) {

@@ -13,9 +13,17 @@ namespace qbk {
 
 namespace {
 
+// A line of the file as a message shows it: control characters (a damaged or binary file) as
+// U+FFFD, cut to `max` characters, never between the halves of a pair.
 QString Shortened(QString text, qsizetype max = 60) {
     text = text.trimmed();
-    if (text.size() > max) text = text.left(max - 3) + QStringLiteral("...");
+    for (QChar& c : text)
+        if (c.category() == QChar::Other_Control) c = QChar::ReplacementCharacter;
+    if (text.size() > max) {
+        qsizetype cut = max - 3;
+        if (text[cut].isLowSurrogate()) --cut;
+        text = text.left(cut) + QStringLiteral("...");
+    }
     return text;
 }
 

@@ -9,9 +9,13 @@
 namespace qbk {
 
 QString InstallSettingsProblemText(const QString& path, const QStringList& problems) {
+    // However damaged the file, the message names a few problems and fits on the screen.
+    QStringList shown = problems.mid(0, kShownSettingsProblems);
+    if (const qsizetype more = problems.size() - shown.size(); more > 0)
+        shown << (more == 1 ? QStringLiteral("... and 1 more line.") : QStringLiteral("... and %1 more lines.").arg(more));
     return QStringLiteral("The installation settings %1 hold entries the program cannot use:\n\n%2\n\n"
                           "QBK VANTA will run stand-alone. Correct the file and start it again.")
-        .arg(QDir::toNativeSeparators(path), problems.join(QLatin1Char('\n')));
+        .arg(QDir::toNativeSeparators(path), shown.join(QLatin1Char('\n')));
 }
 
 QStringList UnusableInstallSettings(const QStringList& otherProblems) {

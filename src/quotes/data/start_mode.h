@@ -23,7 +23,9 @@ bool DecideStandalone(Quote& quote, Dialogs& dialogs, const QStringList& otherPr
 // looks at a database.
 QStringList UnusableInstallSettings(const QStringList& otherProblems = {});
 
-// The one message about unusable installation settings.
+// The one message about unusable installation settings: the first kShownSettingsProblems of
+// them, then how many more there are ("... and 12 more lines.").
+inline constexpr int kShownSettingsProblems = 10;
 QString InstallSettingsProblemText(const QString& path, const QStringList& problems);
 
 }  // namespace qbk
