@@ -58,8 +58,11 @@ QuotationType::QuotationType() : contacts_(quote_document::SalesContacts()) {
     Option1->setObjectName(QStringLiteral("Option1"));
     Option2 = new QRadioButton(QStringLiteral("Zovor, United Arab Emirates"), frame1);
     Option2->setObjectName(QStringLiteral("Option2"));
-    Yellow(Option1);
-    Yellow(Option2);
+    for (QRadioButton* option : {Option1, Option2}) {
+        // A button fills its background in the button colour; these two take the window's.
+        option->setBackgroundRole(QPalette::Window);
+        Yellow(option);
+    }
     Label2 = new QLabel(QStringLiteral("Username:"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Combo1 = new QComboBox(this);

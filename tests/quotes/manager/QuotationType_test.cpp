@@ -138,6 +138,25 @@ TEST_P(QuotationTypeTest, FirstOpeningOffersTheZovorDocumentWithTheFirstContactS
     EXPECT_TRUE(Saved().isEmpty());
 }
 
+// The window, its frame, the two options and the labels are drawn light yellow.
+TEST_P(QuotationTypeTest, TheWindowItsOptionsAndLabelsAreYellow) {
+    ASSERT_TRUE(Open());
+    inWindow = [](QuotationType* w) {
+        w->show();
+        QCoreApplication::processEvents();
+        const QImage shot = w->grab().toImage();
+        for (QWidget* part : std::initializer_list<QWidget*>{w, w->frame1, w->Option1, w->Option2, w->Label1, w->Label2}) {
+            const QRect r(part->mapTo(w, QPoint(0, 0)), part->size());
+            int yellow = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) yellow += shot.pixelColor(x, y) == QColor(255, 255, 192);
+            EXPECT_GT(double(yellow) / (r.width() * r.height()), 0.5) << part->objectName().toStdString();
+        }
+        w->Command2->click();
+    };
+    CreateQuoteDocument();
+}
+
 TEST_P(QuotationTypeTest, OpensOnTheStoredContactAndStoresEachChoice) {
     ASSERT_TRUE(Open());
     SetColumn("Username", QStringLiteral("Omar Farouk"));
