@@ -341,7 +341,7 @@ TEST_F(QuotationMode, CreateQuoteDocumentFromTheManagersMenuSavesTheDocument) {
     const QDeadlineTimer handed(20000);
     while (!opened.exists() && !handed.hasExpired()) program.waitForReadyRead(100);
     ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(opened.readAll().contains("Quotation%200007-04.docx")) << Said();
+    EXPECT_EQ(opened.readAll(), QFile::encodeName(expected) + "\n") << Said();   // the saved file, as its one argument
 }
 
 // The README's way in: the shipped example quote order loaded with its one command, and the
