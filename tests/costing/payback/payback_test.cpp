@@ -18,8 +18,8 @@ using engine::MemoryForm;
 using payback::PaybackOutcome;
 using SelectBinData::kBinCount;
 
-class PaybackTest : public ::testing::Test {
-protected:
+// The main window, the costing window and everything the payback reads and writes, in memory.
+struct PaybackRig {
     engine::EngineState engine;
     MemoryForm main{MemoryForm::Start::DesignerDefaults};
     test::MemoryCosting costing;
@@ -29,16 +29,20 @@ protected:
     test::FakeHost host;
     NumberFormat fmt;
 
+    PaybackOutcome run() {
+        payback::PaybackContext ctx{costing, main, engine, st, bins, dialogs, fmt, host};
+        return HRCosting::CalcPayback(ctx);
+    }
+};
+
+class PaybackTest : public ::testing::Test, protected PaybackRig {
+protected:
     void SetUp() override {
         costing.texts = {{"txtEnergyCost", "0.03"},
                          {"txtAnnualRunHours", "3000"},
                          {"txtExchangeRate", "1"},
                          {"txtExWorksPriceForeign", "5000"}};
         costing.checks = {{"optPaybackDesign", true}};
-    }
-    PaybackOutcome run() {
-        payback::PaybackContext ctx{costing, main, engine, st, bins, dialogs, fmt, host};
-        return HRCosting::CalcPayback(ctx);
     }
     void useBinPayback() {
         costing.checks = {{"optPaybackDesign", false}, {"optBinPayback", true}};
@@ -439,13 +443,9 @@ std::map<std::string, std::string> PaybackTexts(const RegionalCase& c, const Num
         if (fmt.decimal == ",") std::replace(t.begin(), t.end(), '.', ',');
         return t;
     };
-    engine::EngineState engine;
-    MemoryForm main{MemoryForm::Start::DesignerDefaults};
-    test::MemoryCosting costing;
-    payback::PaybackState st;
-    SelectBinData::BinArrays bins;
-    test::FakeDialogs dialogs;
-    test::FakeHost host;
+    PaybackRig rig;
+    rig.fmt = fmt;
+    [[maybe_unused]] auto& [engine, main, costing, st, bins, dialogs, host, rigFmt] = rig;
     if (c.cooling) main.check("mnuCooling");
     main.set("txtRHSupplyOn", c.cooling ? "30" : "80");
     main.set("txtRHExtractOn", c.cooling ? "60" : "30");
@@ -466,8 +466,7 @@ std::map<std::string, std::string> PaybackTexts(const RegionalCase& c, const Num
                      {"txtExchangeRate", typed("1.5")},
                      {"txtExWorksPriceForeign", "7500"}};
     costing.checks = {{c.bins ? "optBinPayback" : "optPaybackDesign", true}};
-    payback::PaybackContext ctx{costing, main, engine, st, bins, dialogs, fmt, host};
-    EXPECT_EQ(HRCosting::CalcPayback(ctx), PaybackOutcome::Done);
+    EXPECT_EQ(rig.run(), PaybackOutcome::Done);
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.lastText();
 
     std::map<std::string, std::string> out;

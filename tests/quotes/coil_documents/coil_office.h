@@ -2,6 +2,7 @@
 // each PDF read back page by page (pdftotext -layout) with its page count (pdfinfo).
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -28,9 +29,11 @@ inline bool OfficeAvailable() {
     return st == 0;
 }
 
-// Converts `files` (all in one folder) to PDF with one LibreOffice run and reads each back; the
-// output of the run goes to `log`.
-inline std::vector<LaidOut> LayOut(const std::vector<std::filesystem::path>& files, std::string* log) {
+// Converts `files` (all in one folder) to PDF with one LibreOffice run and reads each back, with
+// pdftotext's -layout unless `layout` is false; the output of the run goes to `log`. With
+// QBK_KEEP_COIL_PDF_DIR set, the PDFs are also copied there for a look.
+inline std::vector<LaidOut> LayOut(const std::vector<std::filesystem::path>& files, std::string* log,
+                                   bool layout = true) {
     namespace dt = docx::test;
     std::vector<LaidOut> out(files.size());
     if (files.empty()) return out;
@@ -50,7 +53,11 @@ inline std::vector<LaidOut> LayOut(const std::vector<std::filesystem::path>& fil
         const std::string info = dt::Shell("pdfinfo " + dt::Quote(pdf) + " 2>&1");
         std::smatch m;
         if (std::regex_search(info, m, pagesLine)) out[i].pages = std::stoi(m[1]);
-        const std::string text = dt::Shell("pdftotext -layout " + dt::Quote(pdf) + " - 2>/dev/null");
+        if (const char* keep = std::getenv("QBK_KEEP_COIL_PDF_DIR"))
+            std::filesystem::copy_file(pdf, std::filesystem::path(keep) / pdf.filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        const std::string text =
+            dt::Shell(std::string("pdftotext ") + (layout ? "-layout " : "") + dt::Quote(pdf) + " - 2>/dev/null");
         std::size_t at = 0;
         while (at < text.size()) {
             const std::size_t ff = text.find('\f', at);

@@ -698,11 +698,6 @@ TEST_P(ContractReviewOnceTest, HeadingsKeepTheirFirstRowsAndAmountsStayOnOneLine
     }
     std::string log;
     const std::vector<LaidOut> laid = LayOut(files, &log);
-    if (const char* keep = std::getenv("QBK_KEEP_COIL_PDF_DIR"))
-        for (const auto& f : files)
-            std::filesystem::copy_file(std::filesystem::path(f).replace_extension(".pdf"),
-                                       std::filesystem::path(keep) / std::filesystem::path(f).replace_extension(".pdf").filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
     for (std::size_t i = 0; i < files.size(); ++i) {
         const int n = i < 7 ? static_cast<int>(i) + 1 : 7;
         SCOPED_TRACE(files[i].filename().string());

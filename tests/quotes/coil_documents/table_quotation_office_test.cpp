@@ -10,16 +10,15 @@
 #include <unistd.h>
 
 #include "coil_fixture.h"
+#include "coil_office.h"
 #include "docx/docx_test_util.h"
 
 namespace qbk::test {
 namespace {
 
 namespace fs = std::filesystem;
-using docx::test::PageCount;
 using docx::test::Quote;
 using docx::test::Shell;
-using docx::test::Slurp;
 
 class TableQuotationOfficeTest : public CoilDocumentTest {};
 
@@ -56,20 +55,6 @@ TEST_P(TableQuotationOfficeTest, AThreeItemQuotationOpensInLibreOffice) {
                                  "AIR SIDE DATA", "Coil Duty (KW)", "Connection Flanges", "Price Each (£) :"})
         EXPECT_NE(text.str().find(expected), std::string::npos) << expected;
     EXPECT_EQ(text.str().find("Item : 4"), std::string::npos);
-}
-
-// The texts of a PDF file's pages, as pdftotext reads them.
-std::vector<std::string> PageTexts(const fs::path& pdf) {
-    int st = 0;
-    const std::string text = Shell("pdftotext " + Quote(pdf) + " - 2>&1", &st);
-    EXPECT_EQ(st, 0) << text;
-    std::vector<std::string> pages;
-    std::size_t from = 0;
-    for (std::size_t ff = text.find('\f'); ff != std::string::npos; ff = text.find('\f', from)) {
-        pages.push_back(text.substr(from, ff - from));
-        from = ff + 1;
-    }
-    return pages;
 }
 
 // The page (from 1) that holds `text`, 0 when none does, -1 when more than one does.
@@ -124,7 +109,6 @@ TEST_P(TableQuotationPagesTest, TwoItemsAPageEachItemWholeAndTheClosingSentenceW
                                      {4, Texts::Wrapped}, {7, Texts::Wrapped},  {2, Texts::Overlong}, {3, Texts::Overlong}};
     docx::test::ScratchDir dir;
     std::vector<fs::path> files;
-    std::string list;
     for (std::size_t c = 0; c < cases.size(); ++c) {
         const int quoteId = 100 + static_cast<int>(c);
         AddOrder(quoteId, quoteId, QDate(2003, 3, 14), QStringLiteral("AC1"));
@@ -139,14 +123,9 @@ TEST_P(TableQuotationPagesTest, TwoItemsAPageEachItemWholeAndTheClosingSentenceW
         QuoteHandler h = Loaded(quoteId);
         files.push_back(dir / ("coil-" + std::to_string(c) + ".docx"));
         coil_documents::CreateQuoteDocument(h, Run()).SaveAs(files.back());
-        list += " " + Quote(files.back());
     }
-    const std::string profile = "file://" + (dir / "lo-profile").string();
-    const std::string out = Shell("cd " + Quote(dir.path()) + " && soffice --headless --norestore " +
-                                      Quote("-env:UserInstallation=" + profile) + " --convert-to pdf --outdir " +
-                                      Quote(dir.path()) + list + " 2>&1",
-                                  &st);
-    ASSERT_EQ(st, 0) << out;
+    std::string log;
+    const std::vector<LaidOut> laid = LayOut(files, &log, false);
 
     for (std::size_t c = 0; c < cases.size(); ++c) {
         const int n = cases[c].items;
@@ -154,10 +133,10 @@ TEST_P(TableQuotationPagesTest, TwoItemsAPageEachItemWholeAndTheClosingSentenceW
         SCOPED_TRACE(std::to_string(n) + " items" + (cases[c].texts == Texts::Wrapped    ? ", wrapped cells"
                                                      : overlong                          ? ", overlong texts"
                                                                                          : ""));
-        const fs::path pdf = fs::path(files[c]).replace_extension(".pdf");
-        const std::vector<std::string> pages = PageTexts(pdf);
+        const std::vector<std::string>& pages = laid[c].text;
         const int expected = overlong ? n : (n + 1) / 2;
-        EXPECT_EQ(PageCount(Slurp(pdf)), expected);
+        ASSERT_GT(laid[c].pages, 0) << log;
+        EXPECT_EQ(laid[c].pages, expected);
         EXPECT_EQ(static_cast<int>(pages.size()), expected);
         for (int k = 1; k <= n; ++k) {
             // The item's first text (its number) and its last (the footer's coil code) on its page.
