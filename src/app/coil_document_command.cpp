@@ -19,7 +19,6 @@
 #include "quotes/data/Quote.h"
 #include "quotes/data/db_error.h"
 #include "quotes/data/start_mode.h"
-#include "quotes/documents/sales_contacts.h"
 
 namespace qbk::app {
 
@@ -100,7 +99,7 @@ QString ShownQuoteIdText(const QString& text) {
 
 // Installation settings that cannot be used as written, on one line; empty when all is well.
 QString SettingsRefusal() {
-    QStringList problems = UnusableInstallSettings(quote_document::SalesContactsProblems(*InstallSettings()));
+    QStringList problems = UnusableInstallSettings();
     if (problems.isEmpty()) return QString();
     constexpr qsizetype kShown = 10;
     const qsizetype more = problems.size() - kShown;

@@ -284,8 +284,6 @@ TEST_P(CoilDocumentCommandTest, UnusableInstallationSettingsAreOneLineAndNoDatab
         {QStringLiteral("[Database]\nDriver=Postgres\nDataFolder=%1\n").arg(seeded), QStringLiteral("[Database] Driver=Postgres: ")},
         {QStringLiteral("[Database\nDriver=SQLite\n"), QStringLiteral("Line 1, \"[Database\", is no setting")},
         {good + QStringLiteral("DatabasePort=14x33\n"), QStringLiteral("[Database] DatabasePort=14x33: ")},
-        {good + QStringLiteral("[SalesContacts]\nsize=2\n1\\ListName=Ann Lee\n2\\ListName=Ann Lee\n"),
-         QStringLiteral("[SalesContacts] 2\\ListName=Ann Lee: entry 1 has that name already")},
         {QString(), QStringLiteral("is a named pipe, not a settings file")},
     };
     const QString settings = ini_;

@@ -8,30 +8,45 @@
 
 namespace qbk {
 
-QString InstallSettingsProblemText(const QString& path, const QStringList& problems) {
-    // However damaged the file, the message names a few problems and fits on the screen.
+namespace {
+
+// However damaged the file, the message names a few problems and fits on the screen.
+QString SettingsProblemsText(const QString& path, const QStringList& problems, const QString& consequence) {
     QStringList shown = problems.mid(0, kShownSettingsProblems);
     if (const qsizetype more = problems.size() - shown.size(); more > 0)
         shown << (more == 1 ? QStringLiteral("... and 1 more line.") : QStringLiteral("... and %1 more lines.").arg(more));
-    return QStringLiteral("The installation settings %1 hold entries the program cannot use:\n\n%2\n\n"
-                          "QBK VANTA will run stand-alone. Correct the file and start it again.")
-        .arg(QDir::toNativeSeparators(path), shown.join(QLatin1Char('\n')));
+    return QStringLiteral("The installation settings %1 hold entries the program cannot use:\n\n%2\n\n%3")
+        .arg(QDir::toNativeSeparators(path), shown.join(QLatin1Char('\n')), consequence);
 }
 
-QStringList UnusableInstallSettings(const QStringList& otherProblems) {
+}  // namespace
+
+QString InstallSettingsProblemText(const QString& path, const QStringList& problems) {
+    return SettingsProblemsText(path, problems,
+                                QStringLiteral("QBK VANTA will run stand-alone. Correct the file and start it again."));
+}
+
+QString LeftOutSettingsText(const QString& path, const QStringList& problems) {
+    return SettingsProblemsText(path, problems, QStringLiteral("These entries are left out. Correct the file to use them."));
+}
+
+QStringList UnusableInstallSettings() {
     QStringList problems = InstallSettingsProblems();
     problems += DbSettingsProblems(*InstallSettings());
-    return problems + otherProblems;
+    return problems;
 }
 
-bool DecideStandalone(Quote& quote, Dialogs& dialogs, const QStringList& otherProblems) {
+bool DecideStandalone(Quote& quote, Dialogs& dialogs, const QStringList& leftOut) {
     // Settings the program cannot read as meant would take it to a database nobody chose.
-    const QStringList problems = UnusableInstallSettings(otherProblems);
+    const QStringList problems = UnusableInstallSettings();
     if (!problems.isEmpty()) {
-        dialogs.message(InstallSettingsProblemText(InstallSettingsPath(), problems).toStdString(), kAppTitle,
+        dialogs.message(InstallSettingsProblemText(InstallSettingsPath(), problems + leftOut).toStdString(), kAppTitle,
                         MsgIcon::Exclamation);
         return true;
     }
+    if (!leftOut.isEmpty())
+        dialogs.message(LeftOutSettingsText(InstallSettingsPath(), leftOut).toStdString(), kAppTitle,
+                        MsgIcon::Exclamation);
     try {
         const bool standalone = quote.Standalone();
         if (standalone && quote.standaloneProblem() != QuoteIdProblem::None)

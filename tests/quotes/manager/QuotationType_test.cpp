@@ -240,23 +240,36 @@ TEST_P(QuotationTypeTest, OkMakesTheZovorDocumentFromTheManagersFieldsUnderTheDo
     EXPECT_NE(read.text().find("Special Discount (10%)"), std::string::npos);
 }
 
-TEST_P(QuotationTypeTest, ANameListedTwiceIsToldAtStartAndOfferedOnce) {
+TEST_P(QuotationTypeTest, ANameListedTwiceIsToldAtStartOfferedOnceAndTheChosenEntryIsPrinted) {
     SetContacts({{"Samir Haddad", "Samir Haddad", "", "s.haddad@quillbrook.example", ""},
                  {"Claire Pemberton", "Claire J. Pemberton", "", "c.pemberton@quillbrook.example", ""},
                  {"Samir Haddad", "Samir Q. Other", "", "s.other@quillbrook.example", ""}});
-    AddItems({{.qty = 1, .price = 1450, .mark = QStringLiteral("AHU-1")}});
-    EXPECT_EQ(Start(), nullptr);   // as with every unusable setting: stand-alone until corrected
-    EXPECT_TRUE(Quotation().StandaloneMode);
+    // The duplicate is told and left out; the quotation opens all the same.
+    QuoteManager* m = Open();
+    ASSERT_NE(m, nullptr);
+    EXPECT_FALSE(Quotation().StandaloneMode);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_NE(dialogs.lastText().find("[SalesContacts] 3\\ListName=Samir Haddad: entry 1 has that name already"),
               std::string::npos)
         << dialogs.lastText();
-    EXPECT_NE(dialogs.lastText().find("stand-alone"), std::string::npos) << dialogs.lastText();
-    // The list offers each name once: the entry chosen is the one the document finds by its name.
-    QuotationType* w = FormInstance<QuotationType>::get();
-    ASSERT_EQ(w->Combo1->count(), 2);
-    EXPECT_EQ(w->Combo1->itemText(0), QStringLiteral("Samir Haddad"));
-    EXPECT_EQ(w->Combo1->itemText(1), QStringLiteral("Claire Pemberton"));
+    EXPECT_NE(dialogs.lastText().find("left out"), std::string::npos) << dialogs.lastText();
+    EXPECT_EQ(dialogs.lastText().find("stand-alone"), std::string::npos) << dialogs.lastText();
+    dialogs.shown.clear();
+    inWindow = [](QuotationType* w) {
+        ASSERT_EQ(w->Combo1->count(), 2);
+        EXPECT_EQ(w->Combo1->itemText(0), QStringLiteral("Samir Haddad"));
+        EXPECT_EQ(w->Combo1->itemText(1), QStringLiteral("Claire Pemberton"));
+        w->Option2->click();
+        w->Combo1->setCurrentIndex(0);
+        emit w->Combo1->activated(0);
+        w->Command1->click();   // OK: the Zovor document
+    };
+    CreateQuoteDocument();
+    ASSERT_EQ(Saved().size(), 1) << dialogs.lastText();
+    const auto read = SavedDocument(Saved()[0]);
+    ASSERT_NE(read.bookmark("Email"), nullptr);
+    EXPECT_NE(read.bookmark("Email")->text.find("s.haddad@quillbrook.example"), std::string::npos);
+    EXPECT_EQ(read.text().find("Samir Q. Other"), std::string::npos);
 }
 
 TEST_P(QuotationTypeTest, WithoutSalesContactsNothingIsChosenAndTheDocumentIsStillMade) {
