@@ -123,6 +123,31 @@ inline std::string Quote(const fs::path& p) {
     return s + "'";
 }
 
+// Converts `files` (all in the folder `dir`) to PDF beside them with one LibreOffice run, in a
+// profile of its own under `profile`; what the run printed, and its status in `status`.
+inline std::string ConvertToPdf(const fs::path& dir, const std::vector<fs::path>& files, const fs::path& profile,
+                                int* status) {
+    std::string list;
+    for (const auto& f : files) list += " " + Quote(f);
+    return Shell("cd " + Quote(dir) + " && soffice --headless --norestore " +
+                     Quote("-env:UserInstallation=file://" + profile.string()) + " --convert-to pdf --outdir " +
+                     Quote(dir) + list + " 2>&1",
+                 status);
+}
+
+// The text of each page of a PDF file, as pdftotext reads it (with -layout unless `layout` is false).
+inline std::vector<std::string> PdfPageTexts(const fs::path& pdf, bool layout = true) {
+    const std::string text =
+        Shell(std::string("pdftotext ") + (layout ? "-layout " : "") + Quote(pdf) + " - 2>/dev/null");
+    std::vector<std::string> pages;
+    std::size_t from = 0;
+    for (std::size_t ff = text.find('\f'); ff != std::string::npos; ff = text.find('\f', from)) {
+        pages.push_back(text.substr(from, ff - from));
+        from = ff + 1;
+    }
+    return pages;
+}
+
 // Every XML part of the saved file passes xmllint.
 inline void ExpectWellFormedParts(const fs::path& file) {
     int st = 0;

@@ -39,13 +39,8 @@ inline std::vector<LaidOut> LayOut(const std::vector<std::filesystem::path>& fil
     if (files.empty()) return out;
     const std::filesystem::path dir = files.front().parent_path();
     dt::ScratchDir profile;
-    std::string list;
-    for (const auto& f : files) list += " " + dt::Quote(f);
     int st = 0;
-    *log = dt::Shell("cd " + dt::Quote(dir) + " && soffice --headless --norestore " +
-                         dt::Quote("-env:UserInstallation=file://" + profile.path().string()) + " --convert-to pdf --outdir " +
-                         dt::Quote(dir) + list + " 2>&1",
-                     &st);
+    *log = dt::ConvertToPdf(dir, files, profile.path(), &st);
     static const std::regex pagesLine(R"(Pages:\s+(\d+))");
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::filesystem::path pdf = std::filesystem::path(files[i]).replace_extension(".pdf");
@@ -56,15 +51,7 @@ inline std::vector<LaidOut> LayOut(const std::vector<std::filesystem::path>& fil
         if (const char* keep = std::getenv("QBK_KEEP_COIL_PDF_DIR"))
             std::filesystem::copy_file(pdf, std::filesystem::path(keep) / pdf.filename(),
                                        std::filesystem::copy_options::overwrite_existing);
-        const std::string text =
-            dt::Shell(std::string("pdftotext ") + (layout ? "-layout " : "") + dt::Quote(pdf) + " - 2>/dev/null");
-        std::size_t at = 0;
-        while (at < text.size()) {
-            const std::size_t ff = text.find('\f', at);
-            out[i].text.push_back(text.substr(at, ff == std::string::npos ? std::string::npos : ff - at));
-            if (ff == std::string::npos) break;
-            at = ff + 1;
-        }
+        out[i].text = dt::PdfPageTexts(pdf, layout);
     }
     return out;
 }

@@ -94,19 +94,6 @@ std::vector<qd::SalesContact> ShippedContacts() {
     return list;
 }
 
-// The text of each page of a PDF file, as pdftotext lays it out.
-std::vector<std::string> PageTexts(const fs::path& pdf) {
-    int st = 0;
-    const std::string text = Shell("pdftotext -layout " + Quote(pdf) + " - 2>/dev/null", &st);
-    std::vector<std::string> pages;
-    size_t from = 0;
-    for (size_t ff = text.find('\f'); ff != std::string::npos; ff = text.find('\f', from)) {
-        pages.push_back(text.substr(from, ff - from));
-        from = ff + 1;
-    }
-    return pages;
-}
-
 // However the letter falls on its pages, "Yours faithfully," and the signature stand on the page
 // of the price sentence: the United Kingdom document and the Zovor document with each shipped
 // sales contact (the second has a title and a mobile line), for 1 to 11 items.
@@ -130,7 +117,7 @@ TEST_P(Office, TheClosingSharesItsPageWithThePriceSentence) {
         {1, {2, 2, 2, 2}}, {3, {2, 2, 3, 2}}, {5, {3, 3, 3, 3}}, {6, {4, 4, 4, 4}}, {11, {5, 5, 5, 5}}};
     const fs::path dir = QFile::encodeName(documents).toStdString();
     std::vector<Made> made;
-    std::string list;
+    std::vector<fs::path> files;
     for (const auto& [count, pages] : expectedPages) {
         newQuotation(9100 + count);
         for (int k = 1; k <= count; ++k) addItem(QStringLiteral("Plant Room AHU-%1").arg(k), 1000 + 10 * k, k % 3 + 1);
@@ -146,21 +133,18 @@ TEST_P(Office, TheClosingSharesItsPageWithThePriceSentence) {
                 (contact ? "zovor-" + std::to_string(v) : std::string("uk")) + "-" + std::to_string(count) + ".docx";
             fs::rename(QFile::encodeName(result.path).toStdString(), dir / name);
             made.push_back({count, contact, dir / name, pages[v]});
-            list += " " + Quote(dir / name);
+            files.push_back(dir / name);
         }
     }
     // One conversion of them all.
-    const std::string profile = "file://" + (fs::path(scratch.path().toStdString()) / "lo-profile").string();
-    const std::string out = Shell("cd " + Quote(dir) + " && soffice --headless --norestore " +
-                                      Quote("-env:UserInstallation=" + profile) + " --convert-to pdf --outdir " +
-                                      Quote(dir) + list + " 2>&1",
-                                  &st);
+    const std::string out =
+        docx::test::ConvertToPdf(dir, files, fs::path(scratch.path().toStdString()) / "lo-profile", &st);
     ASSERT_EQ(st, 0) << out;
 
     for (const Made& m : made) {
         const std::string name = m.file.filename().string();
         const fs::path pdf = fs::path(m.file).replace_extension(".pdf");
-        const auto pages = PageTexts(pdf);
+        const auto pages = docx::test::PdfPageTexts(pdf);
         EXPECT_EQ(PageCount(Slurp(pdf)), m.pages) << name;
         EXPECT_EQ(static_cast<int>(pages.size()), m.pages) << name;
         int closings = 0;
