@@ -2,7 +2,6 @@
 // quotation of 200 live items with two customers, on the embedded SQLite files and on a
 // PostgreSQL server (QBK_TEST_PG_HOST/PORT/USER; skipped without them). Runs offscreen.
 #include <benchmark/benchmark.h>
-#include "quotes/manager/quote_context.h"
 #include <unistd.h>
 
 #include <QApplication>
@@ -22,6 +21,7 @@
 #include "quotes/data/db_connection.h"
 #include "quotes/data/schema.h"
 #include "quotes/manager/QuoteManager.h"
+#include "quotes/manager/quote_context.h"
 #include "quotes/manager/startup.h"
 #include "state/app_state.h"
 

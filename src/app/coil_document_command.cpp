@@ -101,9 +101,8 @@ QString ShownQuoteIdText(const QString& text) {
 QString SettingsRefusal() {
     QStringList problems = UnusableInstallSettings();
     if (problems.isEmpty()) return QString();
-    constexpr qsizetype kShown = 10;
-    const qsizetype more = problems.size() - kShown;
-    if (more > 0) problems.resize(kShown);
+    const qsizetype more = problems.size() - kShownSettingsProblems;
+    if (more > 0) problems.resize(kShownSettingsProblems);
     QString text = QStringLiteral("The installation settings %1 cannot be used: %2")
                        .arg(QDir::toNativeSeparators(InstallSettingsPath()), problems.join(QLatin1Char(' ')));
     if (more > 0) text += QStringLiteral(" (and %1 more)").arg(more);

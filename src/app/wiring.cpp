@@ -1,5 +1,4 @@
 #include "app/wiring.h"
-#include "quotes/manager/quote_context.h"
 
 #include <QApplication>
 #include <string>
@@ -23,6 +22,7 @@
 #include "quotes/manager/ViewItem.h"
 #include "quotes/manager/edit_item.h"
 #include "quotes/manager/links.h"
+#include "quotes/manager/quote_context.h"
 #include "quotes/manager/startup.h"
 #include "selection/frmAboutKesvar.h"
 #include "selection/frmHR.h"

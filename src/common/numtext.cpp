@@ -1,6 +1,7 @@
 #include "numtext.h"
 
 #include <cfenv>
+#include <cmath>
 #include <charconv>
 #include <system_error>
 #include <cstdio>
@@ -227,12 +228,8 @@ std::optional<double> parsePlain(std::string_view s) {
 }  // namespace
 
 double LeadingNumber(std::string_view text) {
-    const std::string s = withoutBlanks(text);
-    size_t i = 0;
-    std::string buf;
-    if (!scanMantissa(s, i, buf)) return 0.0;
-    scanExponent(s, i, buf, true);
-    return finiteValue(buf).value_or(0.0);
+    const std::optional<double> v = LeadingNumberOf(text);
+    return v && std::isfinite(*v) ? *v : 0.0;
 }
 
 std::optional<double> LeadingNumberOf(std::string_view text) {

@@ -47,6 +47,12 @@ inline double FieldNumber(std::string_view text, const NumberFormat& fmt) {
     if (auto v = ParseRegional(text, fmt)) return *v;
     return LeadingNumber(text);
 }
+// The same rule, telling apart an entry that does not begin with a number (nullopt) and one
+// whose leading number lies beyond a double's range (plus or minus infinity).
+inline std::optional<double> FieldNumberOf(std::string_view text, const NumberFormat& fmt) {
+    if (auto v = ParseRegional(text, fmt)) return v;
+    return LeadingNumberOf(text);
+}
 
 // Display masks "0", "0.0", "0.00": `decimals` fixed decimals, halves rounded away from zero on the
 // value's own decimal form (15 significant digits for double; for single its shortest form that

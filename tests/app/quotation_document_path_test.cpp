@@ -3,7 +3,6 @@
 // quotation document saved under the documents folder and handed to the desktop. Only the seams
 // are fakes: message boxes, modal windows, the CRM window probe, the keyring and the desktop.
 #include <gtest/gtest.h>
-#include "quotes/manager/quote_context.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -34,6 +33,7 @@
 #include "quotes/manager/QuotationType.h"
 #include "quotes/manager/QuoteManager.h"
 #include "quotes/manager/links.h"
+#include "quotes/manager/quote_context.h"
 #include "quotes/manager/startup.h"
 #include "selection/frmHR.h"
 #include "selection/frmSplashHR.h"

@@ -1,5 +1,4 @@
 #include "quotes/manager/DeletedItem.h"
-#include "quotes/manager/quote_context.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -10,6 +9,7 @@
 #include "quotes/data/db_error.h"
 #include "quotes/data/Item.h"
 #include "quotes/data/Quote.h"
+#include "quotes/manager/quote_context.h"
 #include "quotes/manager/startup.h"
 #include "state/app_state.h"
 

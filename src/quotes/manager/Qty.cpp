@@ -1,5 +1,4 @@
 #include "quotes/manager/Qty.h"
-#include "quotes/manager/quote_context.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -14,6 +13,7 @@
 #include "costing/windows/ui_support.h"
 #include "costing/windows/payback_windows.h"
 #include "quotes/data/db_error.h"
+#include "quotes/manager/quote_context.h"
 #include "quotes/manager/selection_record.h"
 #include "quotes/manager/startup.h"
 #include "selection/frmHR.h"

@@ -1,5 +1,4 @@
 #include "quotes/manager/QuotationType.h"
-#include "quotes/manager/quote_context.h"
 
 #include <QCloseEvent>
 #include <QDate>
@@ -16,6 +15,7 @@
 #include "quotes/data/db_error.h"
 #include "quotes/manager/Progress.h"
 #include "quotes/manager/QuoteManager.h"
+#include "quotes/manager/quote_context.h"
 #include "quotes/manager/startup.h"
 #include "state/app_state.h"
 

@@ -1,5 +1,4 @@
 #include "quotes/manager/QuoteManager.h"
-#include "quotes/manager/quote_context.h"
 
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -23,6 +22,7 @@
 #include "quotes/data/Quote.h"
 #include "quotes/data/QuoteHandler.h"
 #include "quotes/manager/links.h"
+#include "quotes/manager/quote_context.h"
 #include "quotes/manager/startup.h"
 #include "selection/frmSplashHR.h"
 #include "selection/hr_misc.h"

@@ -1,5 +1,4 @@
 #include "quotes/manager/ViewItem.h"
-#include "quotes/manager/quote_context.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -11,6 +10,7 @@
 #include "common/qt/modal.h"
 #include "common/qt/qt_dialogs.h"
 #include "quotes/data/db_error.h"
+#include "quotes/manager/quote_context.h"
 #include "state/app_state.h"
 
 namespace qbk {

@@ -1,5 +1,4 @@
 #include "quotes/manager/edit_item.h"
-#include "quotes/manager/quote_context.h"
 
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "quotes/data/db_error.h"
 #include "quotes/manager/QuoteManager.h"
 #include "quotes/manager/Qty.h"
+#include "quotes/manager/quote_context.h"
 #include "quotes/manager/selection_record.h"
 #include "selection/frmHR.h"
 #include "selection/hr_misc.h"

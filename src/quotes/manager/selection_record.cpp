@@ -102,8 +102,7 @@ std::optional<RecordRefusal> CheckQuantity(std::string_view text, const NumberFo
         "halves to the even one.";
     // The quantity is read as every stored number is ("3 units" is 3, "2,5" under a decimal comma
     // is 2.5); it must begin with a number.
-    auto v = ParseRegional(text, fmt);
-    if (!v) v = LeadingNumberOf(text);
+    const auto v = FieldNumberOf(text, fmt);
     if (!v) return RecordRefusal{kQuantity, kNonNumeric, Source::Quantity, "txtQty"};
     if (!(*v >= 1) || !WholeHalfEven<int32_t>(*v))
         return RecordRefusal{kQuantity, kOutOfRange, Source::Quantity, "txtQty"};

@@ -1,5 +1,4 @@
 #include "quotes/manager/startup.h"
-#include "quotes/manager/quote_context.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -19,6 +18,7 @@
 #include "quotes/documents/sales_contacts.h"
 #include "quotes/manager/QuoteManager.h"
 #include "quotes/manager/links.h"
+#include "quotes/manager/quote_context.h"
 #include "selection/frmSplashHR.h"
 #include "selection/hooks.h"
 #include "state/app_state.h"

@@ -1,12 +1,12 @@
 // The quotation manager window: its item panel and buttons, the header fields written as they
 // change, the totals chain, the discount range, the customer panel and closing the window.
 #include <QCloseEvent>
-#include "quotes/manager/quote_context.h"
 #include <QTest>
 
 #include "costing/costing_state.h"
 #include "manager_fixture.h"
 #include "quotes/data/QuoteHandler.h"
+#include "quotes/manager/quote_context.h"
 
 namespace qbk::test {
 namespace {

@@ -3,7 +3,6 @@
 // edited back into those windows, viewed, deleted and restored. Only the seams are fakes:
 // message boxes, modal windows, the CRM window probe and the keyring.
 #include <gtest/gtest.h>
-#include "quotes/manager/quote_context.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,6 +38,7 @@
 #include "quotes/manager/ViewItem.h"
 #include "quotes/manager/edit_item.h"
 #include "quotes/manager/links.h"
+#include "quotes/manager/quote_context.h"
 #include "quotes/manager/selection_record.h"
 #include "quotes/manager/startup.h"
 #include "selection/frmHR.h"

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include "quotes/manager/quote_context.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -23,6 +22,7 @@
 #include "quotes/db_fixture.h"
 #include "quotes/manager/QuoteManager.h"
 #include "quotes/manager/links.h"
+#include "quotes/manager/quote_context.h"
 #include "quotes/manager/startup.h"
 #include "selection/frmHR.h"
 #include "selection/frmSplashHR.h"

@@ -1,10 +1,10 @@
 // Start-up: the mode decided once, the quotation opened for the first time or again, the item
 // panel on the last live item, the captions, and a database that fails.
 #include <QLocale>
-#include "quotes/manager/quote_context.h"
 
 #include "costing/costing_state.h"
 #include "manager_fixture.h"
+#include "quotes/manager/quote_context.h"
 
 namespace qbk::test {
 namespace {
