@@ -21,6 +21,7 @@
 #include "quotes/data/Item.h"
 #include "quotes/data/Quote.h"
 #include "quotes/data/QuoteHandler.h"
+#include "quotes/documents/quotation_document.h"
 #include "quotes/manager/links.h"
 #include "quotes/manager/quote_context.h"
 #include "quotes/manager/startup.h"
@@ -655,7 +656,7 @@ void QuoteManager::text7_Change() {
 
 bool QuoteManager::text7_Validate() {
     if (ValidDiscount(text7->text())) return true;
-    AppDialogs().message("Discount must be between 0 to 100", "Invalid Entry", MsgIcon::Critical);
+    AppDialogs().message(quote_document::kDiscountText, quote_document::kDiscountTitle, MsgIcon::Critical);
     text7->setFocus(Qt::OtherFocusReason);
     return false;
 }
