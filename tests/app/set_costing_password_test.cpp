@@ -20,6 +20,32 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The built program copied into a fresh folder that every user may enter; removed with the object.
+class ProgramCopy {
+public:
+    ProgramCopy() {
+        char tmpl[] = "/tmp/qbk-program.XXXXXX";
+        if (!::mkdtemp(tmpl)) return;
+        dir_ = tmpl;
+        std::error_code ec;
+        const fs::path file = dir_ / "qbkvanta";
+        fs::copy_file(QBK_PROGRAM, file, ec);
+        if (ec) return;
+        ::chmod(dir_.c_str(), 0755);
+        ::chmod(file.c_str(), 0755);
+    }
+    ~ProgramCopy() {
+        std::error_code ec;
+        if (!dir_.empty()) fs::remove_all(dir_, ec);
+    }
+    ProgramCopy(const ProgramCopy&) = delete;
+    ProgramCopy& operator=(const ProgramCopy&) = delete;
+    QString path() const { return QString::fromStdString((dir_ / "qbkvanta").string()); }
+
+private:
+    fs::path dir_;
+};
+
 class SetPasswordProgram : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -36,14 +62,14 @@ protected:
         int exitCode = -1;
         QString err;
     };
-    Result Run(const std::function<void()>& inTheChild) {
+    Result Run(const std::function<void()>& inTheChild, const QString& program = QStringLiteral(QBK_PROGRAM)) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QBKVANTA_INSTALL_SETTINGS"), QString::fromStdString(ini_.string()));
         env.remove(QStringLiteral("DISPLAY"));
         p.setProcessEnvironment(env);
         p.setChildProcessModifier(inTheChild);
-        p.start(QStringLiteral(QBK_PROGRAM), {QStringLiteral("--set-costing-password"), QStringLiteral("first")});
+        p.start(program, {QStringLiteral("--set-costing-password"), QStringLiteral("first")});
         Result r;
         r.started = p.waitForStarted(30000);
         if (!r.started) return r;
@@ -76,9 +102,14 @@ TEST_F(SetPasswordProgram, AnInstallationFileTheUserMayNotWriteIsLeftAsItWas) {
     uid_t uid = 0;
     gid_t gid = 0;
     ASSERT_TRUE(!root || NobodyIds(uid, gid));
-    const Result r = Run([root, uid, gid] {
-        if (root && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) ::_exit(127);
-    });
+    // The checkout may sit in a folder only its owner can enter: nobody runs a copy of the program
+    // from a folder anyone may enter.
+    ProgramCopy copy;
+    const Result r = Run(
+        [root, uid, gid] {
+            if (root && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) ::_exit(127);
+        },
+        root ? copy.path() : QStringLiteral(QBK_PROGRAM));
     if (!r.started && root) GTEST_SKIP() << "the user nobody cannot reach the program " << QBK_PROGRAM;
     ASSERT_TRUE(r.started);
     ASSERT_FALSE(r.crashed);
