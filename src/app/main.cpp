@@ -11,6 +11,7 @@
 #include "app/wiring.h"
 #include "common/file_write.h"
 #include "common/qt/form_registry.h"
+#include "common/qt/sql_warnings.h"
 #include "costing/windows/password_hash.h"
 #include "quotes/manager/QuoteManager.h"
 #include "selection/frmHR.h"
@@ -56,6 +57,9 @@ public:
 int main(int argc, char** argv) {
     // A write beyond the user's file-size limit fails and is told; the signal would end the program.
     qbk::IgnoreFileSizeSignal();
+    // Database failures are told in the program's own words, on one line or in one message box:
+    // the SQL drivers' own warnings stay off standard error.
+    qbk::DropQtSqlWarnings();
     // Installation command: writes a costing password's hash and ends; needs no display.
     if (qbk::costing::IsSetCostingPasswordCommand(argc, argv))
         return qbk::costing::RunSetCostingPasswordCommand(argc, argv);

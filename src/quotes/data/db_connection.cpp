@@ -5,12 +5,14 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QUrl>
 #include <map>
 #include <QSqlError>
 #include <cmath>
 #include <limits>
 
+#include "common/qt/settings.h"
 #include "quotes/data/db_secret.h"
 #include "quotes/data/schema.h"
 
@@ -37,7 +39,50 @@ QString ExistingFileUri(const QString& path) {
            QStringLiteral("?mode=rw");
 }
 
+// PostgreSQL's answer to a table that is not in the database (42P01 "relation ... does not exist",
+// 3F000 "schema ... does not exist"): the name it gives ("schema.table" or "schema"), else empty.
+QString MissingRelationOf(const QSqlError& e) {
+    static const QRegularExpression named(QStringLiteral(R"re((?:relation|schema) "([^"]+)" does not exist)re"));
+    const QRegularExpressionMatch m = named.match(e.databaseText());
+    if (m.hasMatch()) return m.captured(1);
+    const QString code = e.nativeErrorCode().trimmed();
+    if (code == QLatin1String("42P01") || code == QLatin1String("3F000")) return QStringLiteral("?");
+    return QString();
+}
+
+// PostgreSQL's answer to a connection that names a database it does not have: the name, else empty.
+QString MissingDatabaseOf(const QSqlError& e) {
+    static const QRegularExpression named(QStringLiteral(R"re(database "([^"]+)" does not exist)re"));
+    const QRegularExpressionMatch m = named.match(e.databaseText() + u' ' + e.driverText());
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
 }  // namespace
+
+QString MissingSchemaText(const QString& relation, const QString& database) {
+    const QString script = QStringLiteral("sql/postgresql/schema.sql");
+    const QString path = QDir::toNativeSeparators(QDir(ProgramDir()).filePath(script));
+    const qsizetype dot = relation.indexOf(u'.');
+    const QString schema = dot > 0 ? relation.left(dot) : relation;
+    QString what;
+    if (schema.isEmpty() || schema == QLatin1String("?"))
+        what = QStringLiteral("a table of the program is not in the database \"%1\"").arg(database);
+    else if (dot > 0)
+        what = QStringLiteral("the table %1 is not in the database \"%2\"").arg(relation, database);
+    else
+        what = QStringLiteral("the schema %1 is not in the database \"%2\"").arg(schema, database);
+    return QStringLiteral("%1: the program's schema is missing there (or was loaded only in part). %2 in the "
+                          "program's folder makes it: load it into that database (psql -v ON_ERROR_STOP=1 -d %3 -f %4)")
+        .arg(what, script, database, path);
+}
+
+QString OdbcDialectText(const QString& odbcDriver, const QString& database) {
+    return QStringLiteral("the ODBC driver \"%1\" reached a PostgreSQL server, which has no database \"%2\": the "
+                          "installation settings leave OdbcDialect at SqlServer (the default), which opens each "
+                          "catalog as a SQL Server database of its own. For PostgreSQL set OdbcDialect=PostgreSQL "
+                          "and DatabaseName (the database that holds the schemas) in the [Database] section of %3")
+        .arg(odbcDriver, database, QDir::toNativeSeparators(InstallSettingsPath()));
+}
 
 // SQLite's busy wait ran out (SQLITE_BUSY, SQLITE_LOCKED: also a file another program holds with
 // an exclusive lock), or the server's lock timeout (PostgreSQL 55P03, SQL Server 1222).
@@ -254,6 +299,7 @@ void CloseIdleDbConnections() {
 DbConnection::DbConnection(Catalog catalog, QString operation, const DbSettings& settings)
     : own_(catalog), operation_(std::move(operation)), dialect_(settings.dialect()), sql_(dialect_, catalog) {
     if (settings.driver != DbDriver::SQLite) {
+        databaseName_ = dialect_ == SqlDialect::SqlServer ? CatalogName(catalog) : settings.databaseName;
         poolKey_ = PoolKey(settings, catalog);
         t_pool.sync();
         auto& list = t_pool.idle[poolKey_];
@@ -367,6 +413,11 @@ void DbConnection::open(const DbSettings& s) {
             const QString path = SqliteCatalogPath(sqliteFolder_, own_);
             if (!QFileInfo::exists(path)) fail(MissingDataFileText(path));
         }
+        // A PostgreSQL server asked for a catalog as a database: the dialect is SQL Server's.
+        if (s.driver == DbDriver::ODBC && s.odbcDialect == SqlDialect::SqlServer) {
+            const QString missing = MissingDatabaseOf(db_.lastError());
+            if (missing == CatalogName(own_)) fail(OdbcDialectText(s.odbcDriver, missing));
+        }
         fail(DriverText(db_.lastError()));
     }
     QSqlQuery q(db_);
@@ -471,6 +522,9 @@ void DbConnection::checkBoundValues(QSqlQuery& q) const {
 
 void DbConnection::failStatement(const QSqlError& e) const {
     if (IsDbLockWaitError(e, dialect_)) fail(DbLockWaitText());
+    if (dialect_ == SqlDialect::PostgreSQL)
+        if (const QString relation = MissingRelationOf(e); !relation.isEmpty())
+            fail(MissingSchemaText(relation, databaseName_));
     fail(DriverText(e));
 }
 

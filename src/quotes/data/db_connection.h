@@ -100,6 +100,7 @@ private:
     QString operation_;
     QString name_;
     QString sqliteFolder_;
+    QString databaseName_;        // servers: the database the connection opened
     SqlDialect dialect_ = SqlDialect::SQLite;
     DialectHelper sql_;
     std::set<Catalog> attached_;
@@ -119,6 +120,13 @@ void SetDbLockWaitMs(int ms);   // 0 or less: the default; connections opened fr
 // wait ran out, or the server's lock timeout), and what the user is told then.
 bool IsDbLockWaitError(const QSqlError& error, SqlDialect dialect);
 QString DbLockWaitText();
+
+// A PostgreSQL database without the program's schema (PostgreSQL said `relation` "schema.table",
+// or "schema", does not exist): what is missing and the script in the program's folder that makes it.
+QString MissingSchemaText(const QString& relation, const QString& database);
+// An ODBC data source of a PostgreSQL server opened with the SQL Server dialect, whose catalog
+// `database` the server does not have: that the dialect is SQL Server's and how to set it.
+QString OdbcDialectText(const QString& odbcDriver, const QString& database);
 
 // A value of an ODBC connection text: in braces, with "}" doubled, when it holds ";", "{" or "}".
 QString OdbcConnectionValue(const QString& value);

@@ -62,6 +62,21 @@ DbSettings LoadDbSettings(QSettings& s) {
     return d;
 }
 
+namespace {
+
+// A PostgreSQL database (own driver, or ODBC with the PostgreSQL dialect) named by an empty
+// DatabaseName: the server would open the database named like the login instead.
+QStringList UnnamedDatabaseProblems(QSettings& s) {
+    const DbSettings d = LoadDbSettings(s);
+    if (d.dialect() != SqlDialect::PostgreSQL || !d.databaseName.isEmpty()) return {};
+    return {QStringLiteral("[Database] DatabaseName is empty: name the PostgreSQL database that holds the program's "
+                           "schemas (left out, it is %1); an empty name would open the database named like the "
+                           "login.")
+                .arg(DbSettings().databaseName)};
+}
+
+}  // namespace
+
 QStringList DbSettingsProblems(QSettings& s) {
     static const QStringList known = {QStringLiteral("Driver"),        QStringLiteral("DataFolder"),
                                       QStringLiteral("DatabaseServer"), QStringLiteral("DatabasePort"),
@@ -91,6 +106,7 @@ QStringList DbSettingsProblems(QSettings& s) {
         problems << QStringLiteral("[Database] DatabasePort=%1: the port must be a number from 0 to 65535, or empty.")
                         .arg(shown(port));
     s.endGroup();
+    problems += UnnamedDatabaseProblems(s);
     return problems;
 }
 
