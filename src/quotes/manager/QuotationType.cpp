@@ -32,10 +32,22 @@ void Yellow(QWidget* w) {
     w->setPalette(pal);
 }
 
+// While the window opens, the contact is stored twice (the load chooses the first entry, then the
+// opening chooses the stored one): a database that fails both times is told of once.
+bool g_opening = false;
+bool g_failureTold = false;
+
+struct Opening {
+    Opening() { g_opening = true, g_failureTold = false; }
+    ~Opening() { g_opening = false; }
+};
+
 void StoreContact(const QString& name) {
     try {
         Main::CurrentQuote().Username(name);
     } catch (const DbError& e) {
+        if (g_opening && g_failureTold) return;
+        g_failureTold = true;
         AppDialogs().message(e.text().toStdString(), "", MsgIcon::Critical);
     }
 }
@@ -179,8 +191,12 @@ namespace qbk::Main {
 
 void mnuCreateQuoteDoc() {
     const QString stored = CurrentQuote().Username();
-    QuotationType* w = FormInstance<QuotationType>::get();   // a first opening loads it
-    w->setListIndex(quote_document::SalesContactIndex(w->contacts(), stored));
+    QuotationType* w = nullptr;
+    {
+        const Opening opening;
+        w = FormInstance<QuotationType>::get();   // a first opening loads it
+        w->setListIndex(quote_document::SalesContactIndex(w->contacts(), stored));
+    }
     RunModal(w);
 }
 

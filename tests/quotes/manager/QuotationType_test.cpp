@@ -205,6 +205,32 @@ TEST_P(QuotationTypeTest, OpensOnTheStoredContactAndStoresEachChoice) {
     EXPECT_EQ(shown, 3);
 }
 
+// With the database gone, the opening's two stores of the contact fail: told once, with the
+// operation's own text; a choice in the window that fails is told again.
+class QuotationTypeDatabaseGoneTest : public QuotationTypeTest {};
+
+TEST_P(QuotationTypeDatabaseGoneTest, TheOpeningTellsTheFailedStoreOnce) {
+    ASSERT_TRUE(Open());
+    EndServerSessions();
+    UseSettings(UnreachableSettings());
+    dialogs.clear();
+    size_t toldAtOpening = 0;
+    inWindow = [&](QuotationType* w) {
+        toldAtOpening = dialogs.shown.size();
+        w->Combo1->setCurrentIndex(2);
+        emit w->Combo1->activated(2);
+        w->Command2->click();
+    };
+    CreateQuoteDocument();
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(toldAtOpening, 1u);
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    for (const auto& told : dialogs.shown) {
+        EXPECT_EQ(told.text.rfind("Saving the user name of quotation ", 0), 0u) << told.text;
+        EXPECT_EQ(told.icon, MsgIcon::Critical);
+    }
+}
+
 TEST_P(QuotationTypeTest, OkMakesTheZovorDocumentFromTheManagersFieldsUnderTheDocumentsFolder) {
     QuoteManager* m = Open({{.qty = 1, .price = 1450, .mark = QStringLiteral("AHU-1")},
                             {.qty = 2, .price = 1200, .mark = QStringLiteral("AHU-2")},
@@ -388,6 +414,8 @@ TEST_P(QuotationTypeTest, ADiscountTypedOutOfRangeKeepsTheOneBeforeAndMakesNoDoc
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QuotationTypeTest, ::testing::Values(Backend::SQLite, Backend::QPSQL), BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, QuotationTypeDatabaseGoneTest,
+                         ::testing::Values(Backend::SQLite, Backend::QPSQL, Backend::QODBC), BackendName);
 
 TEST(ProgressWindow, ShownWithTheMessageAdvancedAndUnloaded) {
     ProgressForm sink;
