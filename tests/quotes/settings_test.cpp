@@ -1,6 +1,7 @@
 // Database settings of the installation and the SQL of each dialect.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -41,6 +42,46 @@ TEST(DbSettingsTest, ReadFromTheInstallationSettings) {
     EXPECT_TRUE(def.sqliteFolder().startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)));
     EXPECT_TRUE(def.sqliteFolder().endsWith(QStringLiteral("/QBKVANTA/QBKVANTA")));
 }
+
+// An empty DatabaseName where a PostgreSQL database is opened would reach the database named like
+// the login: the settings check refuses it; where no such name is used, or the line is left out
+// (the default name), it passes.
+struct DatabaseNameCase {
+    const char* lines;   // the [Database] section
+    bool refused;
+};
+
+class EmptyDatabaseNameTest : public ::testing::TestWithParam<DatabaseNameCase> {};
+
+TEST_P(EmptyDatabaseNameTest, IsRefusedWhereAPostgreSqlDatabaseIsOpened) {
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("QBKVANTA.ini"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("[Database]\n") + GetParam().lines);
+    }
+    QSettings s(path, QSettings::IniFormat);
+    const QStringList problems = DbSettingsProblems(s);
+    if (!GetParam().refused) {
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+        return;
+    }
+    ASSERT_EQ(problems.size(), 1) << problems.join(u'\n').toStdString();
+    EXPECT_EQ(problems[0], QStringLiteral("[Database] DatabaseName is empty: name the PostgreSQL database that holds "
+                                          "the program's schemas (left out, it is qbkvanta); an empty name would open "
+                                          "the database named like the login."));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, EmptyDatabaseNameTest,
+    ::testing::Values(DatabaseNameCase{"Driver=PostgreSQL\nDatabaseLogin=vanta\nDatabaseName=\n", true},
+                      DatabaseNameCase{"Driver=PostgreSQL\nDatabaseName=   \n", true},
+                      DatabaseNameCase{"Driver=ODBC\nOdbcDialect=PostgreSQL\nDatabaseName=\n", true},
+                      DatabaseNameCase{"Driver=PostgreSQL\nDatabaseLogin=vanta\n", false},
+                      DatabaseNameCase{"Driver=PostgreSQL\nDatabaseName=quotes\n", false},
+                      DatabaseNameCase{"Driver=ODBC\nOdbcDialect=SqlServer\nDatabaseName=\n", false},
+                      DatabaseNameCase{"Driver=SQLite\nDatabaseName=\n", false}));
 
 TEST(DbSecret, PasswordComesFromTheEnvironmentStore) {
     EnvDbSecretStore env;
