@@ -1,6 +1,8 @@
 // The application shell around the main window: splash, About and system information, help,
 // exit, printing the window, window activation and the hooks of the costing side.
 #include <QDir>
+#include <QDirIterator>
+#include <QRegularExpression>
 #include <QFile>
 #include <QMessageBox>
 #include <QPrinterInfo>
@@ -8,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <algorithm>
+#include <map>
+#include <set>
 
 #include "common/qt/settings.h"
 #include "platform/sysinfo/sysinfo.h"
@@ -289,6 +294,71 @@ TEST_F(Help, TheHelpFileHasAContentsPage) {
         const QString anchor = it.next().captured(1);
         EXPECT_TRUE(html.contains("id=\"" + anchor + "\"")) << anchor.toStdString();
     }
+}
+
+// Every title that a message box of the selection and costing side shows stands in the help's
+// message table, with what it means and what to do. The titles are read from the code: a literal
+// handed to a message box with its icon, and the titles the checks keep as constants.
+TEST_F(Help, TheMessageTableExplainsEveryMessageTitleOfTheProgram) {
+    QFile f(QBK_HELP_SOURCE);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(f.readAll());
+    const qsizetype from = html.indexOf("id=\"messages\"");
+    ASSERT_GE(from, 0);
+    const QString table = html.mid(from, html.indexOf("</table>", from) - from);
+    // Each row: title, meaning, what to do; the title as its first cell.
+    static const QRegularExpression row("<tr><td>(.*?)</td><td>(.*?)</td><td>(.*?)</td></tr>",
+                                        QRegularExpression::DotMatchesEverythingOption);
+    std::map<QString, int> rows;
+    for (auto it = row.globalMatch(table); it.hasNext();) {
+        const auto m = it.next();
+        const QString title = m.captured(1).simplified();
+        EXPECT_FALSE(m.captured(2).simplified().isEmpty()) << title.toStdString();
+        EXPECT_FALSE(m.captured(3).simplified().isEmpty()) << title.toStdString();
+        ++rows[title];
+    }
+
+    std::set<QString> titles;
+    static const QRegularExpression shown(R"re("([^"]+)",\s*MsgIcon::)re");
+    static const QRegularExpression kept(
+        R"re(constexpr const char\* k(?:NN|VR|VC|IO|\w+Title|WetBulbAboveDry|AirVolumeRange) = "([^"]+)")re");
+    for (const char* folder : {"engine", "costing", "selection"}) {
+        QDirIterator it(QStringLiteral(QBK_SOURCE_DIR "/src/") + QLatin1String(folder), {"*.cpp", "*.h"}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile source(it.next());
+            ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+            const QString code = QString::fromUtf8(source.readAll());
+            for (const auto* re : {&shown, &kept})
+                for (auto m = re->globalMatch(code); m.hasNext();) titles.insert(m.next().captured(1));
+        }
+    }
+    // Those the issue found missing are among them.
+    for (const char* title : {"Values Not Compatable", "Wet Bulb Greater Than Dry Bulb", "8 Rows Exceeded",
+                              "Maximum Number of Rows Exceeded", "Moisture Carryover Likely",
+                              "Eliminator Pressure Drop Added", "Incorrect Password", "Invalid Value"})
+        EXPECT_TRUE(titles.count(QString::fromLatin1(title))) << title;
+    EXPECT_GE(titles.size(), 15u);
+    for (const QString& title : titles) EXPECT_EQ(rows[title], 1) << title.toStdString();
+    // The messages without a title of their own are listed by their text.
+    for (const char* text : {"The form can't be printed.", "System Information Is Unavailable At This Time",
+                             "Supply on wet bulb temperature is too low"})
+        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const auto& r) { return r.first.contains(text); }))
+            << text;
+}
+
+// With WB input the extract on wet bulb is typed into a box that stays blacked out: the help says
+// where the value goes and that it is not shown.
+TEST_F(Help, TheHelpSaysTheExtractWetBulbIsTypedIntoItsBlackBox) {
+    QFile f(QBK_HELP_SOURCE);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString html = QString(QString::fromUtf8(f.readAll())).simplified();
+    const qsizetype at = html.indexOf("id=\"wetbulb\"");
+    ASSERT_GE(at, 0);
+    const QString paragraph = html.mid(at, html.indexOf("</p>", at) - at);
+    for (const char* words : {"extract on wet bulb is typed into the <b>Wet Bulb</b> box of <b>Extract On</b>",
+                              "stays all black", "used but not shown", "the cursor is in that box"})
+        EXPECT_TRUE(paragraph.contains(QString::fromUtf8(words))) << words << "\n" << paragraph.toStdString();
 }
 
 // ---- exit, unload requests ------------------------------------------------------------------
