@@ -298,7 +298,8 @@ TEST_F(Help, TheHelpFileHasAContentsPage) {
 
 // Every title that a message box of the selection and costing side shows stands in the help's
 // message table, with what it means and what to do. The titles are read from the code: a literal
-// handed to a message box with its icon, and the titles the checks keep as constants.
+// handed to a message box with its icon or to a check's refusal, and the titles the checks keep as
+// constants.
 TEST_F(Help, TheMessageTableExplainsEveryMessageTitleOfTheProgram) {
     QFile f(QBK_HELP_SOURCE);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -320,6 +321,7 @@ TEST_F(Help, TheMessageTableExplainsEveryMessageTitleOfTheProgram) {
 
     std::set<QString> titles;
     static const QRegularExpression shown(R"re("([^"]+)",\s*MsgIcon::)re");
+    static const QRegularExpression refused(R"re(refuse\(\s*"[^"]*",\s*"([^"]+)")re");
     static const QRegularExpression kept(
         R"re(constexpr const char\* k(?:NN|VR|VC|IO|\w+Title|WetBulbAboveDry|AirVolumeRange) = "([^"]+)")re");
     for (const char* folder : {"engine", "costing", "selection"}) {
@@ -329,16 +331,16 @@ TEST_F(Help, TheMessageTableExplainsEveryMessageTitleOfTheProgram) {
             QFile source(it.next());
             ASSERT_TRUE(source.open(QIODevice::ReadOnly));
             const QString code = QString::fromUtf8(source.readAll());
-            for (const auto* re : {&shown, &kept})
+            for (const auto* re : {&shown, &refused, &kept})
                 for (auto m = re->globalMatch(code); m.hasNext();) titles.insert(m.next().captured(1));
         }
     }
-    // Those the issue found missing are among them.
-    for (const char* title : {"Values Not Compatable", "Wet Bulb Greater Than Dry Bulb", "8 Rows Exceeded",
+    // Those the help once left out are among them.
+    for (const char* title : {"Warning", "Values Not Compatable", "Wet Bulb Greater Than Dry Bulb", "8 Rows Exceeded",
                               "Maximum Number of Rows Exceeded", "Moisture Carryover Likely",
                               "Eliminator Pressure Drop Added", "Incorrect Password", "Invalid Value"})
         EXPECT_TRUE(titles.count(QString::fromLatin1(title))) << title;
-    EXPECT_GE(titles.size(), 15u);
+    EXPECT_GE(titles.size(), 19u);
     for (const QString& title : titles) EXPECT_EQ(rows[title], 1) << title.toStdString();
     // The messages without a title of their own are listed by their text.
     for (const char* text : {"The form can't be printed.", "System Information Is Unavailable At This Time",
