@@ -33,6 +33,10 @@ QStringList InstallSettingsProblems();
 // The folder the program runs from: templates, help and installation defaults sit there.
 QString ProgramDir();
 
+// The user's documents folder (the home folder when the desktop names none): where the documents
+// the program writes go, and where its save dialogs open.
+QString DocumentsFolder();
+
 // VB-style GetSetting / SaveSetting over the per-user settings.
 QString GetSetting(const QString& section, const QString& key, const QString& defaultValue = QString());
 void SaveSetting(const QString& section, const QString& key, const QString& value);

@@ -142,7 +142,11 @@ frmSummary::frmSummary() {
 
     printerDialog = [this](QPrinter& p, bool sel) { return ShowPrinterDialog(this, p, sel); };
     saveDialog = [this] {
-        return QFileDialog::getSaveFileName(this, "Save Summary", QString(),
+        // In the user's documents folder, as the documents the program writes; never in the
+        // folder the program happened to be started from.
+        QString folder = DocumentsFolder();
+        if (!QFileInfo(folder).isDir()) folder = QDir::homePath();
+        return QFileDialog::getSaveFileName(this, "Save Summary", folder,
                                             "Rich Text Format (*.rtf)", nullptr,
                                             QFileDialog::DontConfirmOverwrite);
     };

@@ -45,11 +45,6 @@ QString CopyName(const QString& base, int n) {
 
 bool XdgDesktopServices::openUrl(const QUrl& url) { return OpenWithDesktop(url); }
 
-QString DocumentsFolder() {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return dir.isEmpty() ? QDir::homePath() : dir;
-}
-
 QString SafeDocumentName(const QString& quotationName) {
     QString out;
     out.reserve(quotationName.size());

@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "common/dialogs.h"
+#include "common/qt/settings.h"   // DocumentsFolder()
 #include "docx/document.h"
 
 namespace qbk {
@@ -57,9 +58,6 @@ private:
 // The program-wide opener: the desktop's unless a test installed another.
 DocumentOpener& AppDocumentOpener();
 void SetAppDocumentOpener(DocumentOpener* opener);   // nullptr restores the desktop's
-
-// The user's documents folder (the home folder when the desktop names none).
-QString DocumentsFolder();
 
 // The quotation's name as a file name: characters a file name cannot hold or that would lead
 // elsewhere ("/", "\", ":", "*", "?", quotes, "<", ">", "|", control codes) become "-", blanks

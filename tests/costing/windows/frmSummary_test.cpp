@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QTimer>
 #include <QPrinter>
 #include <QProcess>
 #include <QUrl>
@@ -153,6 +155,48 @@ TEST_F(SummaryWindow, SaveAddsTheExtensionAsksBeforeReplacingAndWritesRtf) {
     w->Command1->click();
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_TRUE(again.readAll().contains("second"));
+}
+
+// The save dialog opens in the user's documents folder, not in the folder the program was started
+// from; without a documents folder, in the home folder.
+TEST_F(SummaryWindow, TheSaveDialogOpensInTheDocumentsFolder) {
+    QTemporaryDir home, started;
+    ASSERT_TRUE(home.isValid() && started.isValid());
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const QString oldCurrent = QDir::currentPath();
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qunsetenv("XDG_CONFIG_HOME");
+    QDir::setCurrent(started.path());
+    frmSummary* w = open();
+    auto openedIn = [&] {
+        QString folder;
+        bool seen = false;
+        // The dialog is modal: it is looked for once it is up, read and cancelled.
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            seen = true;
+            folder = dialog->directory().absolutePath();
+            EXPECT_EQ(dialog->windowTitle(), "Save Summary");
+            dialog->reject();
+            poll.stop();
+        });
+        poll.start();
+        w->Command1->click();
+        EXPECT_TRUE(seen);
+        return folder.toStdString();
+    };
+    QDir(home.path()).mkdir("Documents");
+    EXPECT_EQ(openedIn(), QDir(home.filePath("Documents")).absolutePath().toStdString());
+    QDir(home.filePath("Documents")).removeRecursively();
+    EXPECT_EQ(openedIn(), QDir(home.path()).absolutePath().toStdString());
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(QDir(started.path()).isEmpty());
+    QDir::setCurrent(oldCurrent);
+    qputenv("HOME", oldHome);
+    if (!oldConfig.isNull()) qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 TEST_F(SummaryWindow, CancelWritesNothingAndAFailedWriteIsReported) {
