@@ -76,11 +76,14 @@ std::string RtfEscape(std::string_view text) {
     return out;
 }
 
-std::string RtfDocument(std::string_view text, const RtfFont& font) {
+std::string RtfDocument(std::string_view text, const RtfFont& font, const std::vector<int>& tabStops) {
     std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fswiss\\fcharset0 ";
     out += RtfEscape(font.name);
     // Naming the writer also keeps LibreOffice from turning runs of blanks into narrow spaces.
-    out += ";}}{\\*\\generator QBK VANTA;}\r\n\\pard\\plain\\f0\\fs";
+    out += ";}}{\\*\\generator QBK VANTA;}\r\n\\pard";
+    // Paragraph properties: every paragraph after the first keeps them.
+    for (const int twips : tabStops) out += "\\tx" + std::to_string(twips);
+    out += "\\plain\\f0\\fs";
     out += std::to_string(font.halfPoints);
     if (font.bold) out += "\\b";
     out += ' ';

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qbk::summary {
 
@@ -17,7 +18,8 @@ struct RtfFont {
 // so characters beyond the BMP as surrogate pairs), invalid UTF-8 as U+FFFD.
 std::string RtfEscape(std::string_view text);
 
-// A whole RTF document holding `text` in `font`.
-std::string RtfDocument(std::string_view text, const RtfFont& font = RtfFont());
+// A whole RTF document holding `text` in `font`, its paragraphs with tab stops at `tabStops`
+// (twips from the left margin, in order); without them the reader's default stops apply.
+std::string RtfDocument(std::string_view text, const RtfFont& font = RtfFont(), const std::vector<int>& tabStops = {});
 
 }  // namespace qbk::summary

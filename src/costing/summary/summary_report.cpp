@@ -1,6 +1,7 @@
 #include "costing/summary/summary_report.h"
 
 #include <utility>
+#include <vector>
 
 #include "costing/summary/rtf_writer.h"
 
@@ -205,7 +206,9 @@ std::string SummaryText(const SummaryTable& table) {
 }
 
 std::string SummaryRtf(std::string_view reportText) {
-    return RtfDocument(reportText, RtfFont{"Arial", 17, true}) + "\r\n";
+    std::vector<int> tabs;
+    for (const double pt : kSummaryTabStopsPt) tabs.push_back(static_cast<int>(pt * 20 + 0.5));   // twips
+    return RtfDocument(reportText, RtfFont{"Arial", 17, true}, tabs) + "\r\n";
 }
 
 }  // namespace qbk::summary

@@ -59,6 +59,14 @@ std::string_view CurrencyUnit(std::string_view country);
 
 SummaryTable BuildSummaryTable(const SummaryInputs& in);
 
+// The report's tab stops, in points from the start of a line: the labels end before the first,
+// the values start at the second (the second tab after a label), the units at the third. They hold
+// the longest labels and the longest values and units the program writes (a coil code such as
+// 12TVKX12.16-66Tx2500/2500, a size such as 2750x2724x820 mm, a saving of twelve digits with
+// KWD/kWh or Months after it) in the report's font, and keep every line within the separator's
+// width. The window, the printed page and the saved file use the same stops.
+inline constexpr std::array<double, 3> kSummaryTabStopsPt = {76.0, 82.0, 148.0};
+
 // The report text: entry 0's label, then for each entry 1 to 90 a line feed and
 // label TAB TAB value TAB unit.
 std::string SummaryText(const SummaryTable& table);

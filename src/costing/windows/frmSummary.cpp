@@ -8,6 +8,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QFile>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
 #include "common/file_write.h"
@@ -73,6 +77,17 @@ QString LongTime(const QLocale& locale, const QTime& time) {
     return locale.toString(time, out.trimmed());
 }
 
+// The report's tab stops on every paragraph of `doc`, for a layout of `dpi` dots per inch.
+void SetReportTabStops(QTextDocument& doc, double dpi) {
+    QList<QTextOption::Tab> tabs;
+    for (const double pt : summary::kSummaryTabStopsPt) tabs << QTextOption::Tab(pt * dpi / 72.0, QTextOption::LeftTab);
+    QTextBlockFormat format;
+    format.setTabPositions(tabs);
+    QTextCursor all(&doc);
+    all.select(QTextCursor::Document);
+    all.mergeBlockFormat(format);
+}
+
 bool ShowPrinterDialog(QWidget* parent, QPrinter& printer, bool hasSelection) {
     QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
@@ -102,8 +117,8 @@ frmSummary::frmSummary() {
     font.setPointSizeF(8.25);
     font.setBold(true);
     RichTextBox1->setFont(font);
-    // Tab stops every half inch, as a rich-text box and the word processors have them: the
-    // report's labels are padded with blanks for those.
+    // The report's own tab stops (showReport), then every half inch, as a rich-text box and the
+    // word processors have them.
     RichTextBox1->setTabStopDistance(RichTextBox1->logicalDpiX() / 2.0);
     RichTextBox1->setMinimumSize(620, 480);
 
@@ -173,13 +188,18 @@ summary::SummaryTable frmSummary::BuildFromWindows() {
         UserNumberFormat()});
 }
 
+void frmSummary::showReport(const QString& text) {
+    RichTextBox1->setPlainText(text);
+    SetReportTabStops(*RichTextBox1->document(), RichTextBox1->logicalDpiX());
+}
+
 void frmSummary::frmSummary_Form_Load() {
-    RichTextBox1->setPlainText(QString::fromStdString(summary::SummaryText(BuildFromWindows())));
+    showReport(QString::fromStdString(summary::SummaryText(BuildFromWindows())));
 }
 
 void frmSummary::frmSummary_cmdAddComment_Click() {
-    RichTextBox1->setPlainText(QString::fromStdString(summary::WithComment(
-        RichTextBox1->toPlainText().toStdString(), txtComment->text().toStdString())));
+    showReport(QString::fromStdString(summary::WithComment(RichTextBox1->toPlainText().toStdString(),
+                                                           txtComment->text().toStdString())));
     AppDialogs().message("A comment has been added to the end of the summary.", "Comment Added",
                          MsgIcon::Information);
 }
@@ -193,8 +213,14 @@ void frmSummary::frmSummary_cmdPrint_Click() {
         AppDialogs().message("The form can't be printed.", "", MsgIcon::None);
         return;
     }
-    // A selection prints only the selected text (QTextEdit::print follows the print range).
-    RichTextBox1->print(&printer);
+    // The whole report or only the selected text, with the report's tab stops: the printed page
+    // lays them out from 96 dots per inch, as it does the text.
+    QTextDocument page;
+    page.setDefaultFont(RichTextBox1->document()->defaultFont());
+    QTextCursor(&page).insertFragment(hasSelection ? RichTextBox1->textCursor().selection()
+                                                   : QTextDocumentFragment(RichTextBox1->document()));
+    SetReportTabStops(page, 96.0);
+    page.print(&printer);
     if (printer.printerState() == QPrinter::Error)
         AppDialogs().message("The form can't be printed.", "", MsgIcon::None);
 }

@@ -44,6 +44,10 @@ public:
 
     // Writes the report to `path` as rich text; false (with a message shown) when it cannot.
     bool saveTo(const QString& path);
+
+private:
+    // The report text in the box, with the report's tab stops.
+    void showReport(const QString& text);
 };
 
 }  // namespace qbk

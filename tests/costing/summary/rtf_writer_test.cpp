@@ -47,6 +47,18 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"\xc0\xaf", "\\u-3?"},                      // overlong form
         EscapeCase{"?", "?"}));
 
+// The tab stops are paragraph properties of the first paragraph, which every later one keeps.
+TEST(RtfDocument, TabStopsInTwipsBeforeTheText) {
+    EXPECT_NE(RtfDocument("a\tb\nc", RtfFont{"Arial", 17, true}, {100, 2960}).find("\\pard\\tx100\\tx2960\\plain\\f0\\fs17\\b a\\tab b\\par"),
+              std::string::npos);
+    EXPECT_NE(RtfDocument("x").find("\\pard\\plain\\f0"), std::string::npos);   // none: the reader's own
+    // The summary's file: the report's stops, in points, as twips.
+    std::string stops;
+    for (const double pt : kSummaryTabStopsPt) stops += "\\tx" + std::to_string(static_cast<int>(pt * 20 + 0.5));
+    EXPECT_NE(SummaryRtf("x").find("\\pard" + stops + "\\plain"), std::string::npos);
+    EXPECT_EQ(stops, "\\tx1520\\tx1640\\tx2960");
+}
+
 TEST(RtfDocument, OneFontBoldAndClosed) {
     const std::string doc = RtfDocument("x", RtfFont{"Arial", 17, true});
     EXPECT_EQ(doc.rfind("{\\rtf1\\ansi", 0), 0u);
