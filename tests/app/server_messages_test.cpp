@@ -123,8 +123,9 @@ TEST_P(ServerMessageTest, ATableMissingFromTheSchemaIsNamed) {
 
 // An ODBC data source of the PostgreSQL server set up without OdbcDialect: the program asks for the
 // catalog as a database of its own, as on SQL Server; the line says so and how to set the dialect.
-TEST_P(ServerMessageTest, APostgreSqlDataSourceWithTheSqlServerDialectSaysHowToSetIt) {
-    if (GetParam() != Backend::QODBC) GTEST_SKIP() << "ODBC only";
+class OdbcServerMessageTest : public ServerMessageTest {};
+
+TEST_P(OdbcServerMessageTest, APostgreSqlDataSourceWithTheSqlServerDialectSaysHowToSetIt) {
     WriteSettings(db_->settings(), /*writeDialect=*/false);
     const QString line = OneLine(CoilDocument());
     EXPECT_EQ(line.toStdString(),
@@ -138,6 +139,7 @@ TEST_P(ServerMessageTest, APostgreSqlDataSourceWithTheSqlServerDialectSaysHowToS
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ServerMessageTest, ::testing::Values(Backend::QPSQL, Backend::QODBC), BackendName);
+INSTANTIATE_TEST_SUITE_P(Servers, OdbcServerMessageTest, ::testing::Values(Backend::QODBC), BackendName);
 
 }  // namespace
 }  // namespace qbk::test
