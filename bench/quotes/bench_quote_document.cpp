@@ -3,10 +3,19 @@
 // saved .docx, on the embedded SQLite files and on a PostgreSQL server (QBK_TEST_PG_HOST/PORT/USER;
 // skipped without them). Compare with a python-docx program building a document of the same size.
 //
+// --items=N[,N...] times quotations of those numbers of items instead (one benchmark each, named
+// by the number), so that one run shows how the time grows with the items; the counter per_item
+// is the time of one item: bench_quote_document --items=100,400,1600,3200,8000
+//   --benchmark_filter=SQLite
+//
 // --keep-data=DIR keeps the seeded quotation between runs (SQLite files under DIR, the PostgreSQL
-// database qbk_bench_doc_kept), so that timing the whole program once per run measures the
-// document and not the seeding: bench_quote_document --keep-data=/tmp/qbk-bench-doc
-//   --benchmark_filter=SQLite --benchmark_min_time=0
+// database qbk_bench_doc_kept; for other numbers of items than 100 the number is added to both
+// names), so that timing the whole program once per run measures the document and not the
+// seeding: bench_quote_document --keep-data=/tmp/qbk-bench-doc --benchmark_filter=SQLite
+//   --benchmark_min_time=0
+//
+// --keep-document=DIR keeps the last document of each benchmark in DIR ("SQLite-100.docx"), to
+// compare the documents of two builds.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -17,7 +26,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "bench_db.h"
 #include "platform/docopener/doc_opener.h"
@@ -32,9 +45,10 @@ using namespace qbk;
 using namespace qbk::bench;
 namespace qd = quote_document;
 
-constexpr int kItems = 100;
+constexpr int kDefaultItems = 100;
 const QuoteKeys kKeys{812, 12};
-QString g_keepDir;   // --keep-data
+QString g_keepDir;       // --keep-data
+QString g_documentDir;   // --keep-document
 
 struct NoDesktop : DesktopServices {
     bool openUrl(const QUrl&) override { return true; }
@@ -49,26 +63,28 @@ struct LastMessage : Dialogs {
     }
 };
 
-// A quotation of kItems items in a database of its own.
+// A quotation of `items` items in a database of its own.
 struct Quotation {
+    int itemCount;   // live items
     QTemporaryDir dir;
     QString pgDatabase;
     QString error;
 
-    explicit Quotation(DbDriver driver) {
+    Quotation(DbDriver driver, int items) : itemCount(items) {
         const bool kept = !g_keepDir.isEmpty();
+        const QString keptSuffix = items == kDefaultItems ? QString() : QStringLiteral("_%1").arg(items);
         DbSettings s;
         s.driver = driver;
         if (driver == DbDriver::SQLite) {
-            s.dataFolder = kept ? QDir(g_keepDir).filePath(QStringLiteral("sqlite")) : dir.filePath(QStringLiteral("data"));
+            s.dataFolder = kept ? QDir(g_keepDir).filePath(QStringLiteral("sqlite") + keptSuffix) : dir.filePath(QStringLiteral("data"));
         } else {
-            const QString name = kept ? QStringLiteral("qbk_bench_doc_kept") : QStringLiteral("qbk_bench_doc_%1").arg(::getpid());
+            const QString name = kept ? QStringLiteral("qbk_bench_doc_kept") + keptSuffix : QStringLiteral("qbk_bench_doc_%1").arg(::getpid());
             if (!ServerSettings(s, name, error)) return;
             // A kept quotation is read through the connection the document then uses.
             if (kept) {
                 SetDbSettings(s);
                 try {
-                    if (Item::LiveItems(kKeys.QuoteUniqueKey).size() == kItems) return;
+                    if (static_cast<int>(Item::LiveItems(kKeys.QuoteUniqueKey).size()) == itemCount) return;
                 } catch (const DbError&) {
                 }
                 SetDbSettings(DbSettings{});
@@ -78,14 +94,14 @@ struct Quotation {
             if (!kept) pgDatabase = name;
         }
         SetDbSettings(s);
-        if (kept && Item::LiveItems(kKeys.QuoteUniqueKey).size() == kItems) return;
+        if (kept && static_cast<int>(Item::LiveItems(kKeys.QuoteUniqueKey).size()) == itemCount) return;
         DbConnection c(Catalog::QBKVANTA, QStringLiteral("bench"));
         QSqlQuery q = c.prepare(QStringLiteral("INSERT INTO %1 (uniquekey, QuotationNumber, Date, NoOfItems, CustomerRef, QuoteNote, "
                                                "DeliveryWeek, DeliveryAddress, Carriage, Discount, Freight, Installation, Username) "
                                                "VALUES (?, ?, ?, 0, '', '', '6', '', 0, 10, 150, 0, 'Test')")
                                     .arg(c.table(QStringLiteral("Quotation"))));
         c.exec(q, {kKeys.QuoteUniqueKey, kKeys.CurrentQuotationNumber, QDate(2004, 5, 12)});
-        for (int k = 1; k <= kItems; ++k) {
+        for (int k = 1; k <= itemCount; ++k) {
             Item i;
             i.SupplyAirVol(2.5 + k / 100.0);
             i.SupplyHeight(994);
@@ -128,7 +144,7 @@ struct Quotation {
         qd::QuotationInput in;
         in.QuoteUniqueKey = kKeys.QuoteUniqueKey;
         in.QuotationNumber = kKeys.CurrentQuotationNumber;
-        in.ItemCount = kItems;
+        in.ItemCount = itemCount;
         in.DateRaised = QStringLiteral("12/05/2004");
         in.Today = QStringLiteral("21/12/2026");
         in.Customer = {QStringLiteral("Mr P. Lindqvist"), QStringLiteral("0113 496 0000"), QStringLiteral("0113 496 0001"),
@@ -144,8 +160,8 @@ struct Quotation {
 
 std::filesystem::path ProgramDir() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
 
-void FromDatabaseToSavedFile(benchmark::State& state, DbDriver driver) {
-    Quotation quotation(driver);
+void FromDatabaseToSavedFile(benchmark::State& state, DbDriver driver, const char* driverName, int items) {
+    Quotation quotation(driver, items);
     if (!quotation.error.isEmpty()) {
         state.SkipWithError(quotation.error.toStdString().c_str());
         return;
@@ -165,28 +181,62 @@ void FromDatabaseToSavedFile(benchmark::State& state, DbDriver driver) {
             break;
         }
         bytes = QFileInfo(result.path).size();
+        if (!g_documentDir.isEmpty()) {
+            const QString kept = QDir(g_documentDir).filePath(QStringLiteral("%1-%2.docx").arg(driverName).arg(items));
+            QDir().mkpath(g_documentDir);
+            QFile::remove(kept);
+            QFile::rename(result.path, kept);
+        }
         QFile::remove(result.path);
         state.ResumeTiming();
     }
     state.counters["bytes"] = static_cast<double>(bytes);
+    state.counters["items"] = items;
+    state.counters["per_item"] = benchmark::Counter(items, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK_CAPTURE(FromDatabaseToSavedFile, SQLite, DbDriver::SQLite)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FromDatabaseToSavedFile, PostgreSQL, DbDriver::PostgreSQL)->Unit(benchmark::kMillisecond);
+// The numbers of items of --items, each at least 1; empty when the list is not one.
+std::vector<int> ItemCounts(const QString& list) {
+    std::vector<int> counts;
+    for (const QString& part : list.split(u',')) {
+        bool ok = false;
+        const int n = part.trimmed().toInt(&ok);
+        if (!ok || n < 1) return {};
+        counts.push_back(n);
+    }
+    return counts;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QString keep = QStringLiteral("--keep-data=");
+    const QString keep = QStringLiteral("--keep-data="), keepDocument = QStringLiteral("--keep-document="),
+                  itemsOption = QStringLiteral("--items=");
+    std::vector<int> counts{kDefaultItems};
     int out = 1;
     for (int k = 1; k < argc; ++k) {
         const QString arg = QString::fromLocal8Bit(argv[k]);
-        if (arg.startsWith(keep))
+        if (arg.startsWith(keep)) {
             g_keepDir = arg.mid(keep.size());
-        else
+        } else if (arg.startsWith(keepDocument)) {
+            g_documentDir = arg.mid(keepDocument.size());
+        } else if (arg.startsWith(itemsOption)) {
+            counts = ItemCounts(arg.mid(itemsOption.size()));
+            if (counts.empty()) {
+                std::fprintf(stderr, "--items takes numbers of items of at least 1, separated by commas: %s\n", argv[k]);
+                return 2;
+            }
+        } else {
             argv[out++] = argv[k];
+        }
     }
     argc = out;
+    const std::pair<DbDriver, const char*> drivers[] = {{DbDriver::SQLite, "SQLite"}, {DbDriver::PostgreSQL, "PostgreSQL"}};
+    for (const auto& [driver, name] : drivers)
+        for (int items : counts)
+            benchmark::RegisterBenchmark(("FromDatabaseToSavedFile/" + std::string(name) + "/" + std::to_string(items)).c_str(),
+                                         FromDatabaseToSavedFile, driver, name, items)
+                ->Unit(benchmark::kMillisecond);
     return RunBenchmarks(argc, argv);
 }
