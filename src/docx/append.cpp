@@ -26,9 +26,14 @@ struct Appender {
     std::map<std::string, std::string> relMap;    // source relationship id -> destination id
     std::string relPrefix;                         // prefix bound to the relationships namespace
     int nextRel = 1;
-    std::set<std::string> relIds;
+    std::set<std::string> relIds;   // read when the page first brings a relationship
+    bool relIdsRead = false;
 
     std::string freshRelId() {
+        if (!relIdsRead) {
+            for (auto r : dst->relsDoc().children("Relationship")) relIds.insert(r.attribute("Id").value());
+            relIdsRead = true;
+        }
         std::string id;
         do id = "rId" + std::to_string(nextRel++);
         while (relIds.count(id));
@@ -134,8 +139,8 @@ void Document::AppendDocument(const Document& page) {
     DocImpl* dst = d_.get();
     DocImpl* src = page.d_.get();
     if (dst == src) throw DocxError("A document cannot be appended to itself.");
-    Appender ap{dst, src, {}, {}, "r", 1, {}};
-    for (auto r : dst->relsDoc().children("Relationship")) ap.relIds.insert(r.attribute("Id").value());
+    Appender ap{dst, src, {}, {}, "r", 1, {}, false};
+    dst->relsDoc();   // read on every append (and so saved as it was read), its ids only when needed
     auto srcRoot = src->doc.document_element();
     for (auto a : srcRoot.attributes())
         if (std::strcmp(a.value(), kRelNs) == 0 && std::strncmp(a.name(), "xmlns:", 6) == 0) ap.relPrefix = a.name() + 6;

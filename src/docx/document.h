@@ -285,8 +285,13 @@ public:
 private:
     friend class Tables;
     Table(detail::DocImpl* d, pugi::xml_node tbl) : d_(d), tbl_(tbl) {}
+    pugi::xml_node rowNode(int index) const;
     detail::DocImpl* d_;
     pugi::xml_node tbl_;
+    // The row last reached and its index: the rows near it are found from it, so that going
+    // through a long table row by row takes a step a row.
+    mutable pugi::xml_node lastRow_;
+    mutable int lastRowIndex_ = 0;
 };
 
 class Tables {

@@ -79,7 +79,8 @@ struct DocImpl {
 
     // --- paragraphs and sections (sections.cpp) -----------------------------------------------
     pugi::xml_node lastParagraph();
-    pugi::xml_node bodySectPr();
+    pugi::xml_node findBodySectPr();   // null when the body has none
+    pugi::xml_node bodySectPr();       // made when missing
     pugi::xml_node sectionOf(pugi::xml_node block);
     static int textWidth(pugi::xml_node sect);
     int availableWidth(pugi::xml_node block);
@@ -87,7 +88,6 @@ struct DocImpl {
     // --- tables (tables.cpp, borders.cpp) -----------------------------------------------------
     static std::vector<pugi::xml_node> rows(pugi::xml_node tbl);
     static std::vector<pugi::xml_node> cells(pugi::xml_node tr);
-    static pugi::xml_node rowAt(pugi::xml_node tbl, int r);
     static pugi::xml_node cellAt(pugi::xml_node tr, int c);
     static int columnCount(pugi::xml_node tbl);
     void setCellEdge(const std::vector<pugi::xml_node>& rowsV, int r, int c, const char* side, const LineStyle* style,

@@ -43,12 +43,20 @@ pugi::xml_node DocImpl::lastParagraph() {
             break;
         }
     if (xml::Is(last, "w:p")) return last;
-    auto sect = body.child("w:sectPr");
+    auto sect = findBodySectPr();
     return sect ? body.insert_child_before("w:p", sect) : body.append_child("w:p");
 }
 
+// The body's section properties close it: they are looked for at its end first, so that a long
+// document is not walked through for them.
+pugi::xml_node DocImpl::findBodySectPr() {
+    auto last = body.last_child();
+    while (last && last.type() != pugi::node_element) last = last.previous_sibling();
+    return xml::Is(last, "w:sectPr") ? last : body.child("w:sectPr");
+}
+
 pugi::xml_node DocImpl::bodySectPr() {
-    auto s = body.child("w:sectPr");
+    auto s = findBodySectPr();
     if (!s) {
         s = body.append_child("w:sectPr");
         auto sz = xml::Child(s, "w:pgSz", xml::kSectPr);

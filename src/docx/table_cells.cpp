@@ -3,6 +3,7 @@
 
 #include "docx/document_impl.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace qbk::docx {
@@ -141,11 +142,36 @@ void Column::SetPreferredWidth(double value) {
 
 Borders Column::Borders() const { return {d_, Borders::Of::Column, tbl_, 0, index_}; }
 
-int Table::RowCount() const { return static_cast<int>(DocImpl::rows(tbl_).size()); }
+// The row of that index, 1-based; null when there is none. A row leaves a table only with the
+// table, and new rows come after the last: the row last reached keeps its index, and the row
+// asked for is walked to from it or from the first row, whichever is nearer.
+pugi::xml_node Table::rowNode(int index) const {
+    if (index < 1) return {};
+    pugi::xml_node tr;
+    int at = 1;
+    if (lastRow_ && std::abs(index - lastRowIndex_) < index - 1) {
+        tr = lastRow_;
+        at = lastRowIndex_;
+    } else {
+        tr = tbl_.child("w:tr");
+    }
+    for (; tr && at < index; ++at) tr = tr.next_sibling("w:tr");
+    for (; tr && at > index; --at) tr = tr.previous_sibling("w:tr");
+    if (tr) {
+        lastRow_ = tr;
+        lastRowIndex_ = index;
+    }
+    return tr;
+}
+
+int Table::RowCount() const {
+    if (lastRow_ && !lastRow_.next_sibling("w:tr")) return lastRowIndex_;
+    return static_cast<int>(DocImpl::rows(tbl_).size());
+}
 int Table::ColumnCount() const { return DocImpl::columnCount(tbl_); }
 
 Row Table::Row(int index) const {
-    auto tr = DocImpl::rowAt(tbl_, index);
+    auto tr = rowNode(index);
     if (!tr) throw DocxError("The table has no row " + std::to_string(index) + ".");
     return {d_, tbl_, tr, index};
 }
@@ -156,7 +182,7 @@ Column Table::Column(int index) const {
 }
 
 Cell Table::Cell(int row, int column) const {
-    auto tc = DocImpl::cellAt(DocImpl::rowAt(tbl_, row), column);
+    auto tc = DocImpl::cellAt(rowNode(row), column);
     if (!tc)
         throw DocxError("The table has no cell (" + std::to_string(row) + ", " + std::to_string(column) + ").");
     return {d_, tbl_, tc, row, column};
@@ -165,10 +191,13 @@ Cell Table::Cell(int row, int column) const {
 Range Table::Range() const { return {d_, Range::Kind::Table, tbl_}; }
 
 Row Table::AddRow() {
-    pugi::xml_node last;
-    for (auto tr : tbl_.children("w:tr")) last = tr;
+    pugi::xml_node last = tbl_.last_child();
+    if (!xml::Is(last, "w:tr")) last = last.previous_sibling("w:tr");
     if (!last) throw DocxError("The table has no row to copy.");
+    const int index = RowCount() + 1;
     auto tr = tbl_.insert_copy_after(last, last);
+    lastRow_ = tr;
+    lastRowIndex_ = index;
     for (auto tc : tr.children("w:tc")) {
         auto p = tc.child("w:p");
         xml::RemoveChildrenIf(tc, [&](pugi::xml_node c) { return c != p && !xml::Is(c, "w:tcPr"); });
@@ -186,7 +215,7 @@ Row Table::AddRow() {
         }
         xml::RemoveChildrenIf(p, [](pugi::xml_node c) { return !xml::Is(c, "w:pPr"); });
     }
-    return {d_, tbl_, tr, RowCount()};
+    return {d_, tbl_, tr, index};
 }
 
 namespace {

@@ -31,7 +31,6 @@ namespace detail {
 
 std::vector<pugi::xml_node> DocImpl::rows(pugi::xml_node tbl) { return ChildrenNamed(tbl, "w:tr"); }
 std::vector<pugi::xml_node> DocImpl::cells(pugi::xml_node tr) { return ChildrenNamed(tr, "w:tc"); }
-pugi::xml_node DocImpl::rowAt(pugi::xml_node tbl, int r) { return NthChild(tbl, "w:tr", r); }
 pugi::xml_node DocImpl::cellAt(pugi::xml_node tr, int c) { return NthChild(tr, "w:tc", c); }
 
 int DocImpl::columnCount(pugi::xml_node tbl) {
