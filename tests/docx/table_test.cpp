@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <string>
 
 #include "docx_test_util.h"
 
@@ -258,6 +259,36 @@ TEST(Tables, OutOfRangeAndBadPlacesAreErrors) {
     EXPECT_THROW(doc.Tables().Add(doc.Bookmarks()("Price").Range(), 0, 4), DocxError);
     EXPECT_THROW(t.Row(1).Range().SetText("x"), DocxError);
     EXPECT_EQ(doc.Tables().Count(), 1);
+}
+
+// Rows and cells are found from the row last reached: in whatever order they are asked for,
+// through a copy of the handle or after rows were added, each is the row of its index.
+TEST(Tables, RowsReachedInAnyOrderAreTheirIndexesRows) {
+    auto doc = MakeDoc(kSummaryPage);
+    auto t = doc.Tables().Add(doc.Bookmarks()("Summary").Range(), 30, 2);
+    const int order[] = {1, 2, 3, 30, 29, 15, 16, 4, 28, 17, 5, 27, 6, 14, 7, 26, 8, 13, 9, 25,
+                         10, 12, 11, 24, 18, 23, 19, 22, 20, 21};
+    for (int r : order) t.Cell(r, 1).Range().SetText("row " + std::to_string(r));
+    auto copy = t;
+    for (int r = 30; r >= 1; --r) copy.Row(r).Cell(2).Range().SetText(std::to_string(r));
+    t.Row(12);
+    EXPECT_EQ(t.AddRow().Index(), 31);
+    EXPECT_EQ(copy.AddRow().Index(), 32);
+    EXPECT_EQ(t.RowCount(), 32);
+    t.Row(32).Cell(1).Range().SetText("row 32");
+    t.Cell(31, 1).Range().SetText("row 31");
+    EXPECT_THROW(t.Cell(33, 1), DocxError);
+    EXPECT_THROW(copy.Row(33), DocxError);
+    EXPECT_EQ(copy.Row(32).Index(), 32);
+
+    auto read = Reread(doc);
+    ASSERT_EQ(read.tables.size(), 1u);
+    const auto& rows = read.tables[0].rows;
+    ASSERT_EQ(rows.size(), 32u);
+    for (int r = 1; r <= 32; ++r) {
+        EXPECT_EQ(rows[r - 1].cells[0].text, "row " + std::to_string(r));
+        EXPECT_EQ(rows[r - 1].cells[1].text, r <= 30 ? std::to_string(r) : std::string()) << r;
+    }
 }
 
 }  // namespace

@@ -17,6 +17,9 @@ namespace {
 constexpr int kAddressLines = 6;
 constexpr double kRowHeight = 15;
 constexpr double kFontSize = 10;
+// The bar goes a step for an item's summary row and a step for its technical data, so that it
+// moves from the start of a long quotation.
+constexpr int kStepsPerItem = 2;
 
 std::string Trimmed(const QString& s) { return s.trimmed().toStdString(); }
 std::string Money(double v) { return FormatMaskText(v, "00.00"); }
@@ -74,7 +77,8 @@ struct TotalsRow {
     }
 };
 
-void WriteSummaryTable(docx::Document& doc, const std::vector<Item>& items, const QuotationTotals& t) {
+void WriteSummaryTable(docx::Document& doc, const std::vector<Item>& items, const QuotationTotals& t,
+                       ProgressSink& progress) {
     const int n = static_cast<int>(items.size());
     auto table = doc.Tables().Add(doc.Bookmarks()("Summary").Range(), n + 1, 4);
     table.SetPreferredWidthType(docx::WidthType::Percent);
@@ -107,6 +111,7 @@ void WriteSummaryTable(docx::Document& doc, const std::vector<Item>& items, cons
             cell.Range().SetText(values[c - 1]);
         }
         table.Row(r).SetHeight(kRowHeight);
+        progress.advance();
     }
 
     std::vector<TotalsRow> rows;
@@ -197,7 +202,7 @@ docx::Document BuildQuotation(const QuotationInput& input, const std::vector<Ite
     const QuotationTotals totals = ComputeTotals(items, input.Discount, input.Freight, input.Installation);
     WriteHeader(doc, input);
     if (!input.UnitedKingdom) WriteSalesContact(doc, input);
-    WriteSummaryTable(doc, items, totals);
+    WriteSummaryTable(doc, items, totals, progress);
     SetBookmark(doc, "Price",
                 "Total Supply Price for " + PlainNumber(totals.TotalQuantity) + " Heat Pipe(s) is £" + Money(totals.Total));
 
@@ -216,7 +221,7 @@ QuotationResult GenerateQuotation(const QuotationInput& input, const QuotationRu
     Dialogs& dialogs = run.dialogs ? *run.dialogs : AppDialogs();
     DocumentOpener& opener = run.opener ? *run.opener : AppDocumentOpener();
 
-    progress.begin(kProgressMessage, input.ItemCount);
+    progress.begin(kProgressMessage, kStepsPerItem * input.ItemCount);
     ProgressScope scope(progress);
     std::vector<Item> items;
     try {

@@ -69,8 +69,9 @@ TEST_P(WorkedExample, SummaryTotalsHeaderAndPriceSentence) {
     EXPECT_EQ(bookmark("Mobile"), "+971 50 555 0142 (Mobile)");
 
     EXPECT_EQ(progress.messages, std::vector<std::string>{qd::kProgressMessage});
-    EXPECT_EQ(progress.maximum, 3);
-    EXPECT_EQ(progress.steps, 3);
+    // Two steps an item: its summary row and its technical data.
+    EXPECT_EQ(progress.maximum, 6);
+    EXPECT_EQ(progress.steps, 6);
     EXPECT_EQ(progress.begins, 1);
     EXPECT_EQ(progress.ends, 1);
 }

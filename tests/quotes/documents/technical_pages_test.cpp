@@ -2,6 +2,11 @@
 // appended in order, every field of an item in its column, field 28 never written.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <utility>
+
+#include "common/numtext.h"
 #include "quotation_fixture.h"
 #include "quotes/documents/technical_pages.h"
 
@@ -57,7 +62,7 @@ TEST_P(TechnicalPages, FiveItemsAPage) {
         // Each appended page starts on a page of its own.
         if (c.items == 1) onePageBreaks = pageBreaks();
         EXPECT_EQ(pageBreaks(), onePageBreaks + c.pages - 1);
-        EXPECT_EQ(progress.steps, c.items);
+        EXPECT_EQ(progress.steps, 2 * c.items);
         progress = {};
     }
 }
@@ -72,9 +77,9 @@ TEST_P(TechnicalPages, PartlyDeletedItemsShowTheirNumbers) {
     EXPECT_EQ(bookmark("Mark3"), "AHU-4");
     EXPECT_EQ(bookmark("Item4"), "");
     EXPECT_EQ(summary().rows.size(), 3u + 1u + 7u);
-    // The bar runs to the count of items ever added and stops short of it.
-    EXPECT_EQ(progress.maximum, 4);
-    EXPECT_EQ(progress.steps, 3);
+    // The bar runs to two steps for each item ever added and stops short of it.
+    EXPECT_EQ(progress.maximum, 8);
+    EXPECT_EQ(progress.steps, 6);
 }
 
 TEST_P(TechnicalPages, EveryFieldOfAnItemInItsColumn) {
@@ -125,6 +130,61 @@ TEST_P(TechnicalPages, EveryFieldOfAnItemInItsColumn) {
     // An item with no options set.
     EXPECT_EQ(bookmark("A24"), "No");
     EXPECT_EQ(bookmark("A25"), "Vertical");
+}
+
+// A long quotation read back whole: every item's summary row in its place and every continuation
+// page appended in order with its items, nothing lost or shifted on the way.
+TEST_P(TechnicalPages, ThreeHundredItemsEverySummaryRowAndEveryPage) {
+    constexpr int kItems = 300, kPages = kItems / 5;
+    auto rate = [](int k) { return 1000 + k; };
+    auto qty = [](int k) { return 1 + k % 3; };
+    // The page breaks of the letter itself, from a quotation of one item.
+    addItems(1);
+    ASSERT_EQ(generate(input()).outcome, qd::Outcome::Saved) << dialogs.lastText();
+    const int letterBreaks = pageBreaks();
+    progress = {};
+
+    newQuotation(9301);
+    for (int k = 1; k <= kItems; ++k)
+        addItem(QStringLiteral("AHU-%1").arg(k), rate(k), qty(k), [&](Item& i) { i.SupplyAirVol(k / 100.0); });
+    ASSERT_EQ(generate(input()).outcome, qd::Outcome::Saved) << dialogs.lastText();
+
+    const auto& rows = summary().rows;
+    ASSERT_EQ(rows.size(), 1u + kItems + 7u);   // the heading, the items, the totals with a discount
+    for (int k = 1; k <= kItems; ++k) {
+        const auto& cells = rows[static_cast<size_t>(k)].cells;
+        ASSERT_EQ(cells.size(), 4u) << k;
+        EXPECT_EQ(cells[0].text, "AHU-" + std::to_string(k));
+        EXPECT_EQ(cells[1].text, std::to_string(rate(k))) << k;
+        EXPECT_EQ(cells[2].text, std::to_string(qty(k))) << k;
+        EXPECT_EQ(cells[3].text, std::to_string(rate(k) * qty(k))) << k;
+    }
+    EXPECT_EQ(rows[kItems + 1].cells[0].text, "Total Ex-works");
+    EXPECT_EQ(rows.back().cells[0].text, "Total Price");
+
+    std::map<std::string, std::pair<size_t, std::string>> marks;   // name -> place, text
+    for (size_t at = 0; at < read.bookmarks.size(); ++at)
+        marks.emplace(read.bookmarks[at].name, std::make_pair(at, read.bookmarks[at].text));
+    auto text = [&](const std::string& name) {
+        auto it = marks.find(name);
+        return it == marks.end() ? std::string("(no bookmark ") + name + ")" : it->second.second;
+    };
+    EXPECT_EQ(technicalPages(), kPages);
+    EXPECT_EQ(marks.count(OnPage("Item1", kPages + 1)), 0u);
+    for (int page = 2; page <= kPages; ++page)
+        EXPECT_LT(marks.at(OnPage("Item1", page - 1)).first, marks.at(OnPage("Item1", page)).first) << page;
+    for (int k = 1; k <= kItems; ++k) {
+        const int page = (k - 1) / 5 + 1, column = (k - 1) % 5 + 1;
+        const std::string c = std::to_string(column), letter(1, static_cast<char>('A' + column - 1));
+        EXPECT_EQ(text(OnPage("Item" + c, page)), std::to_string(k));
+        EXPECT_EQ(text(OnPage("Mark" + c, page)), "AHU-" + std::to_string(k));
+        EXPECT_EQ(text(OnPage(letter + "1", page)), PlainNumber(k / 100.0)) << k;
+        EXPECT_EQ(text(OnPage(letter + "29", page)), std::to_string(qty(k))) << k;
+    }
+    // Each appended page starts on a page of its own.
+    EXPECT_EQ(pageBreaks(), letterBreaks + kPages - 1);
+    EXPECT_EQ(progress.maximum, 2 * kItems);
+    EXPECT_EQ(progress.steps, 2 * kItems);
 }
 
 TEST_P(TechnicalPages, DrainPanLines) {
