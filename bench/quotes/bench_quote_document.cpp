@@ -237,6 +237,7 @@ int main(int argc, char** argv) {
         for (int items : counts)
             benchmark::RegisterBenchmark(("FromDatabaseToSavedFile/" + std::string(name) + "/" + std::to_string(items)).c_str(),
                                          FromDatabaseToSavedFile, driver, name, items)
-                ->Unit(benchmark::kMillisecond);
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
     return RunBenchmarks(argc, argv);
 }
