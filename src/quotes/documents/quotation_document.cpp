@@ -17,9 +17,6 @@ namespace {
 constexpr int kAddressLines = 6;
 constexpr double kRowHeight = 15;
 constexpr double kFontSize = 10;
-// The bar goes a step for an item's summary row and a step for its technical data, so that it
-// moves from the start of a long quotation.
-constexpr int kStepsPerItem = 2;
 
 std::string Trimmed(const QString& s) { return s.trimmed().toStdString(); }
 std::string Money(double v) { return FormatMaskText(v, "00.00"); }
@@ -221,7 +218,9 @@ QuotationResult GenerateQuotation(const QuotationInput& input, const QuotationRu
     Dialogs& dialogs = run.dialogs ? *run.dialogs : AppDialogs();
     DocumentOpener& opener = run.opener ? *run.opener : AppDocumentOpener();
 
-    progress.begin(kProgressMessage, kStepsPerItem * input.ItemCount);
+    // The bar steps through the summary table as well, so that it moves from the start of a long
+    // quotation.
+    progress.begin(kProgressMessage, kProgressStepsPerItem * input.ItemCount);
     ProgressScope scope(progress);
     std::vector<Item> items;
     try {

@@ -35,6 +35,8 @@ inline constexpr const char* kContinuationTemplate = "QuoteVANTACont.dotx";
 
 // Messages.
 inline constexpr const char* kProgressMessage = "Please wait, Quotation Generation in progress";
+// The progress bar's steps for each item: its summary row and its technical data.
+inline constexpr int kProgressStepsPerItem = 2;
 inline constexpr const char* kNoItemsText = "There are no items with this quote";
 inline constexpr const char* kNoItemsTitle = "Can Not Create Quotation";
 inline constexpr const char* kDiscountText = "Discount must be between 0 to 100";
@@ -56,7 +58,7 @@ struct CustomerHeader {
 struct QuotationInput {
     int32_t QuoteUniqueKey = 0;
     int32_t QuotationNumber = 0;
-    int32_t ItemCount = 0;     // items ever added, deleted ones included: the progress bar has two steps for each
+    int32_t ItemCount = 0;     // items ever added, deleted ones included: the progress bar's maximum, in items
     QDate Raised;              // the date raised: its year names the file
     QString DateRaised;        // the date raised as the short date form writes it (when no date)
     QString Today;             // today's date in the short date form (bookmark "Date")
@@ -95,9 +97,8 @@ QString RaisedYear(const QDate& raised, const QString& raisedText);
 // The file name the document is saved under: "Quotation 0012-04" for quotation 12 raised in 2004.
 QString DocumentName(int32_t quotationNumber, const QDate& raised, const QString& raisedText);
 
-// The document of `items` (the live items in item-number order, at least one). Two steps of
-// `progress` per item: its summary row and its technical data. Throws docx::DocxError (a template
-// or bookmark missing or damaged).
+// The document of `items` (the live items in item-number order, at least one). kProgressStepsPerItem
+// steps of `progress` per item. Throws docx::DocxError (a template or bookmark missing or damaged).
 docx::Document BuildQuotation(const QuotationInput& input, const std::vector<Item>& items,
                               const std::filesystem::path& templateDir, ProgressSink& progress);
 

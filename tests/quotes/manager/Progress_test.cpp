@@ -212,12 +212,13 @@ TEST(ProgressOnScreen, TheWindowAndItsMessageArePaintedAndTheBarGrowsAtEachStep)
         items[k].setValues(v);
     }
     ScreenWatch watch;
-    watch.begin(quote_document::kProgressMessage, in.ItemCount);
+    constexpr int kSteps = quote_document::kProgressStepsPerItem * kItems;
+    watch.begin(quote_document::kProgressMessage, quote_document::kProgressStepsPerItem * in.ItemCount);
     quote_document::BuildQuotation(in, items, QBK_PROGRAM_DIR_FOR_TESTS, watch);
     watch.end();
     EXPECT_FALSE(FormInstance<Progress>::isLoaded());
 
-    ASSERT_EQ(watch.seen.size(), kItems + 1u);
+    ASSERT_EQ(watch.seen.size(), kSteps + 1u);
     for (size_t k = 0; k < watch.seen.size(); ++k) {
         const Shown& s = watch.seen[k];
         EXPECT_GT(s.yellow, 0.5) << "step " << k;
