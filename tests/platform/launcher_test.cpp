@@ -11,6 +11,7 @@
 #include <QThread>
 #include <functional>
 
+#include "platform/docopener/doc_opener.h"
 #include "platform/help/help.h"
 #include "platform/launcher/child_environment.h"
 #include "platform/launcher/launcher.h"
@@ -25,6 +26,8 @@ const char* const kSecrets[][2] = {
     {"QBKVANTA_ODBC_PASSWORD_2", "an0ther"},
     {"QBKVANTA_PASSWORDS", "both"},
     {"qbkvanta_db_password", "lower-case"},
+    {"PGPASSWORD", "pg-s3cret"},
+    {"PGPASSFILE", "/home/sales/.pgpass-of-the-program"},
 };
 const char* const kKept[][2] = {
     {"QBKVANTA_INSTALL_SETTINGS", "/opt/qbkvanta/QBKVANTA.ini"},
@@ -87,6 +90,10 @@ TEST_F(StartedProgram, NoWayOfStartingAProgramPassesOnTheProgramsSecrets) {
         {"the system information tool", [&] { return sysinfo::DetachedProgramStarter().start(stub); }, QString()},
         {"the desktop's opener of a saved document", [&] { return OpenWithDesktop(QUrl::fromLocalFile(document)); },
          document},
+        // A document saved under a relative HOME ("-h"): by its whole path, never as an option.
+        {"the desktop's opener of a document below the current folder",
+         [&] { return OpenWithDesktop(QUrl::fromLocalFile(QStringLiteral("-h/Documents/Quotation 0012-04.docx"))); },
+         QDir::current().absoluteFilePath(QStringLiteral("-h/Documents/Quotation 0012-04.docx"))},
         {"the help window's link to an address outside the help", [&] {
              QFile page(tmp_.filePath(QStringLiteral("help.html")));
              if (!page.open(QIODevice::WriteOnly)) return false;
@@ -142,6 +149,18 @@ TEST_F(StartedProgram, APageOfTheHelpIsFollowedInTheHelpWindow) {
     EXPECT_EQ(browser->source(), QUrl::fromLocalFile(page.fileName()).resolved(QUrl(QStringLiteral("#costing"))));
     browser->window()->close();
     EXPECT_FALSE(QFile::exists(record_));   // nothing was started
+}
+
+TEST(DocumentsFolder, UnderARelativeHomeIsAWholePath) {
+    const QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
+    QTemporaryDir empty;   // no user-dirs.dirs: the documents folder is the one below HOME
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(empty.path()));
+    qputenv("HOME", "-h");
+    const QString folder = DocumentsFolder();
+    qputenv("HOME", home);
+    if (config.isNull()) qunsetenv("XDG_CONFIG_HOME"); else qputenv("XDG_CONFIG_HOME", config);
+    EXPECT_TRUE(QDir::isAbsolutePath(folder)) << folder.toStdString();
+    EXPECT_TRUE(folder.startsWith(QDir::currentPath() + QStringLiteral("/-h"))) << folder.toStdString();
 }
 
 TEST(StartChildProgram, AProgramThatCannotStartSaysWhy) {

@@ -87,7 +87,9 @@ QString ProgramDir() {
 
 QString DocumentsFolder() {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return dir.isEmpty() ? QDir::homePath() : dir;
+    if (dir.isEmpty()) dir = QDir::homePath();
+    // A relative HOME names a folder below the current one: said and used by its whole path.
+    return QDir(dir).absolutePath();
 }
 
 QString InstallSettingsPath() {

@@ -23,7 +23,10 @@ bool StartChildProgram(const QString& program, const QStringList& arguments, QSt
 bool OpenWithDesktop(const QUrl& url) {
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty()) return false;
-    return StartChildProgram(opener, {url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+    // A file by its absolute path: a relative one ("-h/Documents/..." under HOME=-h) would be
+    // taken for an option of the opener, or looked for in the opener's own folder.
+    return StartChildProgram(opener, {url.isLocalFile() ? QFileInfo(url.toLocalFile()).absoluteFilePath()
+                                                        : url.toString(QUrl::FullyEncoded)});
 }
 
 bool DetachedLauncher::start(const QString& program, const QStringList& arguments, QString* error) {
