@@ -54,9 +54,56 @@ void SyncFolder(const std::filesystem::path& target) {
     ::close(fd);
 }
 
+// The file that writing `given` writes: the links at its end followed one by one, as the system
+// follows them when a file is opened, and under the system's rule for shared folders
+// (protected_symlinks), whether or not the system applies it: in a sticky folder that anyone may
+// write, a link is followed only when it is the user's own or the folder owner's. The folders
+// above stay as given; the system walks them itself. A link that names nothing gives the path
+// of the file to make.
+int FollowLinks(const std::filesystem::path& given, std::filesystem::path& out) {
+    std::filesystem::path path = given;
+    for (int hops = 0;; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) {
+            if (errno != ENOENT) return errno;
+            out = path;
+            return 0;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            out = path;
+            return 0;
+        }
+        if (hops >= 40) return ELOOP;
+        std::filesystem::path dir = path.parent_path();
+        if (dir.empty()) dir = ".";
+        struct stat folder {};
+        if (::stat(dir.c_str(), &folder) != 0) return errno;
+        const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+        if (shared && st.st_uid != ::geteuid() && st.st_uid != folder.st_uid) return kFileLinkOfOtherUser;
+        std::vector<char> text(PATH_MAX + 1);
+        const ssize_t n = ::readlink(path.c_str(), text.data(), text.size() - 1);
+        if (n < 0) return errno;
+        if (static_cast<std::size_t>(n) >= text.size() - 1) return ENAMETOOLONG;
+        const std::filesystem::path target(std::string(text.data(), static_cast<std::size_t>(n)));
+        path = target.is_absolute() ? target : dir / target;
+    }
+}
+
 }  // namespace
 
-std::string FileErrorText(int error) { return std::strerror(error); }
+std::string FileErrorText(int error) {
+    switch (error) {
+        case kFileFolderNotWritable:
+            return "Permission denied for its folder: the file is written whole beside it and then takes its "
+                   "place, so the folder that holds it must be writable too";
+        case kFileLinkOfOtherUser:
+            return "it is a link that another user made in a folder anyone may write, which is not followed";
+        case kFileHardLinked:
+            return "the file has further names (hard links), which would keep the old content: replace it "
+                   "through a file of one name";
+        default: return std::strerror(error);
+    }
+}
 
 void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
@@ -64,24 +111,24 @@ int WriteFileWhole(const std::filesystem::path& given, std::string_view bytes, E
     std::filesystem::path path = given;
     struct stat old {};
     bool replacing = false;
-    if (existing == Existing::Replace && ::stat(given.c_str(), &old) == 0) {
-        if (!S_ISREG(old.st_mode)) return S_ISDIR(old.st_mode) ? EISDIR : EINVAL;   // no FIFO, device or folder
-        replacing = true;
-        // A link stays a link: the file it names is the one replaced.
-        if (char* real = ::realpath(given.c_str(), nullptr)) {
-            path = real;
-            std::free(real);
+    if (existing == Existing::Replace) {
+        // A link stays a link: the file it names is the one written.
+        if (const int err = FollowLinks(given, path)) return err;
+        if (::lstat(path.c_str(), &old) == 0) {
+            if (!S_ISREG(old.st_mode)) return S_ISDIR(old.st_mode) ? EISDIR : EINVAL;   // no FIFO, device or folder
+            replacing = true;
+            // The new file takes the old one's place through the folder: a file the user may not
+            // write is refused as an ordinary write would refuse it, whoever may write the folder.
+            if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+            if (old.st_nlink > 1) return kFileHardLinked;
         }
-        // The new file takes the old one's place through the folder: a file the user may not
-        // write is refused as an ordinary write would refuse it, whoever may write the folder.
-        if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return errno;
     }
 
     std::string tmpl = TemporaryName(path);
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());
-    if (fd < 0) return errno;
+    if (fd < 0) return replacing && (errno == EACCES || errno == EPERM) ? kFileFolderNotWritable : errno;
     auto fail = [&](int err) {
         ::close(fd);
         ::unlink(name.data());

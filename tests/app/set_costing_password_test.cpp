@@ -125,6 +125,38 @@ TEST_F(SetPasswordProgram, AnInstallationFileTheUserMayNotWriteIsLeftAsItWas) {
     EXPECT_EQ(Files(), 1) << "no temporary file stays";
 }
 
+TEST_F(SetPasswordProgram, AFileTheUserMayWriteInAFolderTheUserMayNotIsLeftAsItWasSayingTheFolderMustBeWritable) {
+    const fs::path locked = folder_.dir() / "etc";
+    fs::create_directory(locked);
+    const fs::path ini = locked / "QBKVANTA.ini";
+    fs::rename(ini_, ini);
+    ini_ = ini;
+    ASSERT_EQ(::chmod(ini_.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+    const bool root = ::geteuid() == 0;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    ASSERT_TRUE(!root || NobodyIds(uid, gid));
+    ProgramCopy copy;
+    const Result r = Run(
+        [root, uid, gid] {
+            if (root && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) ::_exit(127);
+        },
+        root ? copy.path() : QStringLiteral(QBK_PROGRAM));
+    ::chmod(locked.c_str(), 0755);
+    if (!r.started && root) GTEST_SKIP() << "the user nobody cannot reach the program " << QBK_PROGRAM;
+    ASSERT_TRUE(r.started);
+    ASSERT_FALSE(r.crashed);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err.toStdString(),
+              "Could not write the installation settings " + ini_.string() + ": the folder " + locked.string() +
+                  " may not be written. The file is written whole beside it and then takes its place, so run the "
+                  "command as a user who may write both the file and its folder; nothing changed.\n")
+        << r.err.toStdString();
+    EXPECT_EQ(Content(), before_);
+    EXPECT_EQ(std::distance(fs::directory_iterator(locked), fs::directory_iterator()), 1) << "no temporary file stays";
+}
+
 TEST_F(SetPasswordProgram, BeyondTheFileSizeLimitTheFileIsLeftAsItWasAndTheUserTold) {
     const Result r = Run([] {
         const rlimit limit{1024, 1024};

@@ -115,6 +115,95 @@ TEST(WriteFileWhole, AFileTheUserMayNotWriteIsRefusedAndLeftAsItWas) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.dir()), fs::directory_iterator()), 4) << "no temporary file stays";
 }
 
+namespace {
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
+// A link stays a link, also when the file it names is not there yet; a file of several names is
+// not parted from them.
+TEST(WriteFileWhole, ALinkThatNamesNoFileMakesItAndAFileOfSeveralNamesIsRefused) {
+    test::FullDisk disk;   // not filled: a plain folder
+    ASSERT_TRUE(disk.ready());
+    fs::create_directory(disk.dir() / "real");
+    fs::create_symlink("real/settings.ini", disk.dir() / "dangling.ini");
+    fs::create_symlink(disk.dir() / "dangling.ini", disk.dir() / "chain.ini");
+    ASSERT_EQ(WriteFileWhole(disk.dir() / "chain.ini", "made"), 0);
+    EXPECT_TRUE(fs::is_symlink(disk.dir() / "chain.ini"));
+    EXPECT_TRUE(fs::is_symlink(disk.dir() / "dangling.ini"));
+    EXPECT_EQ(ReadAll(disk.dir() / "real/settings.ini"), "made");
+
+    fs::create_symlink("loop-b", disk.dir() / "loop-a");
+    fs::create_symlink("loop-a", disk.dir() / "loop-b");
+    EXPECT_EQ(WriteFileWhole(disk.dir() / "loop-a", "x"), ELOOP);
+
+    disk.Put("summary.rtf", "old");
+    fs::create_hard_link(disk.dir() / "summary.rtf", disk.dir() / "real/second name.rtf");
+    EXPECT_EQ(WriteFileWhole(disk.dir() / "summary.rtf", "new"), kFileHardLinked);
+    EXPECT_EQ(ReadAll(disk.dir() / "summary.rtf"), "old");
+    EXPECT_EQ(ReadAll(disk.dir() / "real/second name.rtf"), "old");
+    EXPECT_EQ(fs::hard_link_count(disk.dir() / "summary.rtf"), 2u);
+    EXPECT_NE(FileErrorText(kFileHardLinked).find("hard links"), std::string::npos);
+    EXPECT_EQ(disk.Files(), 6u) << "no temporary file stays";
+}
+
+// A file the user may write in a folder the user may not: never rewritten in place, where a
+// failure would leave half a file; the reason says that the folder must be writable.
+TEST(WriteFileWhole, AWritableFileInAFolderThatIsNotIsRefusedSayingTheFolderMustBeWritable) {
+    test::OrdinaryUserFolder folder;
+    ASSERT_TRUE(folder.ready());
+    const fs::path locked = folder.dir() / "locked";
+    fs::create_directory(locked);
+    std::ofstream(locked / "QBKVANTA.ini", std::ios::binary) << "[CostingLock]\n";
+    ::chmod((locked / "QBKVANTA.ini").c_str(), 0666);
+    ::chmod(locked.c_str(), 0555);
+    EXPECT_EQ(test::AsOrdinaryUser([&] { return WriteFileWhole(locked / "QBKVANTA.ini", "new") == kFileFolderNotWritable ? 0 : 1; }),
+              0);
+    EXPECT_EQ(test::AsOrdinaryUser([&] { return WriteFileWhole(locked / "new.rtf", "new"); }), EACCES);
+    ::chmod(locked.c_str(), 0755);
+    EXPECT_EQ(ReadAll(locked / "QBKVANTA.ini"), "[CostingLock]\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(locked), fs::directory_iterator()), 1) << "no temporary file stays";
+    EXPECT_NE(FileErrorText(kFileFolderNotWritable).find("folder that holds it must be writable"), std::string::npos);
+}
+
+// Run as root, in a folder anyone may write (sticky, as /tmp): a link is followed only when it is
+// root's own or the folder owner's, never one another user planted there.
+TEST(WriteFileWhole, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to plant links of other users";
+    uid_t nobody;
+    gid_t nogroup;
+    ASSERT_TRUE(test::NobodyIds(nobody, nogroup));
+    test::FullDisk disk;   // a private folder: the files the links name
+    ASSERT_TRUE(disk.ready());
+    disk.Put("passwd", "root:x:0:0");
+    test::OrdinaryUserFolder shared;
+    ASSERT_TRUE(shared.ready());
+    ASSERT_EQ(::chmod(shared.dir().c_str(), 01777), 0);
+    auto plant = [&](const char* name, const fs::path& target, uid_t owner) {
+        fs::create_symlink(target, shared.dir() / name);
+        ASSERT_EQ(::lchown((shared.dir() / name).c_str(), owner, nogroup), 0);
+    };
+    plant("out.docx", disk.dir() / "passwd", nobody);
+    plant("own.docx", disk.dir() / "own.docx", 0);
+    plant("via-own.docx", shared.dir() / "out.docx", 0);   // root's link to the planted one
+    struct Case {
+        const char* name;
+        int result;
+    } cases[] = {{"out.docx", kFileLinkOfOtherUser}, {"via-own.docx", kFileLinkOfOtherUser}, {"own.docx", 0}};
+    for (const Case& c : cases) EXPECT_EQ(WriteFileWhole(shared.dir() / c.name, "document"), c.result) << c.name;
+    EXPECT_EQ(disk.Read("passwd"), "root:x:0:0");
+    EXPECT_EQ(disk.Read("own.docx"), "document");
+    EXPECT_TRUE(fs::is_symlink(shared.dir() / "out.docx"));
+
+    // The folder owner's links are followed: its owner is the one who may remove them.
+    ASSERT_EQ(::chown(shared.dir().c_str(), nobody, nogroup), 0);
+    EXPECT_EQ(WriteFileWhole(shared.dir() / "out.docx", "the owner's"), 0);
+    EXPECT_EQ(disk.Read("passwd"), "the owner's");
+    EXPECT_NE(FileErrorText(kFileLinkOfOtherUser).find("another user"), std::string::npos);
+}
+
 // Beyond the user's file-size limit the write fails with "File too large" and leaves nothing behind.
 TEST(WriteFileWhole, BeyondTheFileSizeLimitFailsAndLeavesNoTemporaryFile) {
     test::OrdinaryUserFolder folder;

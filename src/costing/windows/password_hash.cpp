@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
@@ -388,6 +389,15 @@ int SetCostingPasswordCommand(const QStringList& args) {
     const std::optional<std::string> value = clear ? std::nullopt : std::optional<std::string>(hash.toStdString());
     const std::string updated = ini::SetEntry(text, kLockSection, key, value);
     if (const int err = WriteFileWhole(QFile::encodeName(path).toStdString(), updated)) {
+        if (err == kFileFolderNotWritable) {
+            // Rewriting the file in place could leave it half-written: it is written whole beside it.
+            std::fprintf(stderr,
+                         "Could not write the installation settings %s: the folder %s may not be written. The file is "
+                         "written whole beside it and then takes its place, so run the command as a user who may "
+                         "write both the file and its folder; nothing changed.\n",
+                         qPrintable(path), qPrintable(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+            return 1;
+        }
         std::fprintf(stderr, "Could not write the installation settings %s: %s; nothing changed.\n", qPrintable(path),
                      FileErrorText(err).c_str());
         return 1;
