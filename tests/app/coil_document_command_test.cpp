@@ -277,6 +277,7 @@ TEST_P(CoilDocumentCommandTest, UnusableInstallationSettingsAreOneLineAndNoDatab
     const QStringList seededFiles = QDir(seeded).entryList(QDir::Files);
     const QString dataHome = home_.filePath(QStringLiteral(".local/share"));
     const QString good = QStringLiteral("[Database]\nDriver=SQLite\nDataFolder=%1\n").arg(seeded);
+    const QString second = home_.filePath(QStringLiteral("second"));
     struct Case {
         QString file;    // the settings file; empty: a named pipe in its place
         QString named;   // what the line names
@@ -284,6 +285,9 @@ TEST_P(CoilDocumentCommandTest, UnusableInstallationSettingsAreOneLineAndNoDatab
         {QStringLiteral("[Database]\nDriver=Postgres\nDataFolder=%1\n").arg(seeded), QStringLiteral("[Database] Driver=Postgres: ")},
         {QStringLiteral("[Database\nDriver=SQLite\n"), QStringLiteral("Line 1, \"[Database\", is no setting")},
         {good + QStringLiteral("DatabasePort=14x33\n"), QStringLiteral("[Database] DatabasePort=14x33: ")},
+        {good + QStringLiteral("DataFolder=%1\n").arg(second),
+         QStringLiteral("[Database] DataFolder=%1 (line 4): line 3 sets DataFolder already")
+             .arg(second.size() > 40 ? second.left(37) + QStringLiteral("...") : second)},
         {QString(), QStringLiteral("is a named pipe, not a settings file")},
     };
     const QString settings = ini_;
@@ -310,6 +314,7 @@ TEST_P(CoilDocumentCommandTest, UnusableInstallationSettingsAreOneLineAndNoDatab
         EXPECT_FALSE(QFile::exists(out));
         // No catalog was made anywhere: not in the user's data folder, none beside the seeded ones.
         EXPECT_FALSE(QFileInfo::exists(dataHome)) << dataHome.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(second)) << second.toStdString();
         EXPECT_EQ(QDir(seeded).entryList(QDir::Files), seededFiles);
     }
     // The same file made good is used.

@@ -395,7 +395,12 @@ TEST(StandaloneDecisionText, UnusableInstallationSettingsAreToldOnceAndNoDatabas
                           Case{"[Database]\nDrvier=ODBC\n", "Drvier"},
                           Case{"[Database]\nDriver PostgreSQL\n", "Line 2"},
                           Case{"[Database]\nOdbcDialect=Sybase\n", "OdbcDialect=Sybase"},
-                          Case{"[Database]\nDatabasePort=14x33\n", "DatabasePort=14x33"}}) {
+                          Case{"[Database]\nDatabasePort=14x33\n", "DatabasePort=14x33"},
+                          Case{"[Database]\nDataFolder=/srv/qbk-a\nDriver=SQLite\nDataFolder=/srv/qbk-b\n",
+                               "[Database] DataFolder=/srv/qbk-b (line 4): line 2 sets DataFolder already; each setting "
+                               "may be given once."},
+                          Case{"[Database]\nDriver=SQLite\n[Maker]\nCompany=Kesvar\n[Database]\nDriver=PostgreSQL\n",
+                               "[Database] Driver=PostgreSQL (line 6): line 2 sets Driver already"}}) {
         SCOPED_TRACE(c.file);
         {
             QFile f(path);

@@ -245,6 +245,25 @@ TEST_P(CoilTest, AddItemWritesTheRowAndStartsTheProgram) {
 
     EXPECT_THROW(h.AddItem(key + 1000, 1, QStringLiteral("Add")), DbError);   // no such coil quotation
     EXPECT_EQ(launcher.started.size(), 2u);
+
+    // A path that is not a full one would be looked for in the folder the program runs in.
+    launcher.fail = false;
+    for (const char* relative : {"coilsel", "bin/coilsel", "./coilsel", "~/coilsel"}) {
+        SCOPED_TRACE(relative);
+        {
+            auto s = InstallSettings();
+            s->setValue(QLatin1String(kCoilProgramSetting), QString::fromUtf8(relative));
+            s->sync();
+        }
+        dialogs.clear();
+        h.AddItem(key, 5, QStringLiteral("Add"));
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.lastText(), "The coil-selection program is not set up: the installation setting "
+                                      "Programs/CoilSelectionProgram is \"" + std::string(relative) +
+                                          "\", which is not a full path. It must be the program's full path, such as "
+                                          "/opt/coil/coilsel.");
+        EXPECT_EQ(launcher.started.size(), 2u) << "nothing is started";
+    }
     SetAppLauncher(nullptr);
     SetAppDialogs(nullptr);
     auto s = InstallSettings();

@@ -1,11 +1,15 @@
 #include "quotes/data/db_settings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QMutex>
 #include <QSettings>
 #include <QStandardPaths>
+#include <map>
 #include <optional>
+#include <string>
 
+#include "common/ini_text.h"
 #include "common/qt/settings.h"
 #include "quotes/data/db_connection.h"
 #include "quotes/data/db_secret.h"
@@ -107,6 +111,26 @@ QStringList DbSettingsProblems(QSettings& s) {
                         .arg(shown(port));
     s.endGroup();
     problems += UnnamedDatabaseProblems(s);
+    // A setting given twice: one of the two is taken without a word, and the other may be the one
+    // meant (a second DataFolder would get empty catalogs of its own).
+    QFile file(s.fileName());
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        std::map<std::string, int> first;
+        for (const ini::Line& l : ini::Parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+            if (l.kind != ini::Line::Kind::Entry || l.section != "Database") continue;
+            const auto [at, isNew] = first.emplace(l.key, l.number);
+            if (isNew) continue;
+            QString value = QString::fromStdString(l.value);
+            for (QChar& c : value)
+                if (c.category() == QChar::Other_Control) c = QChar::ReplacementCharacter;
+            problems << QStringLiteral("[Database] %1=%2 (line %3): line %4 sets %1 already; each setting may be given "
+                                       "once.")
+                            .arg(shown(QString::fromStdString(l.key)), shown(value))
+                            .arg(l.number)
+                            .arg(at->second);
+        }
+    }
     return problems;
 }
 

@@ -48,7 +48,8 @@ struct DbSettings {
 
 DbSettings LoadDbSettings(QSettings& installSettings);
 // What in the [Database] section names nothing the program knows (a key it has not, a driver or
-// dialect it does not speak, a port that is no port), one text per setting; empty when all is well.
+// dialect it does not speak, a port that is no port), or is given twice in the settings' file, one
+// text per setting; empty when all is well.
 QStringList DbSettingsProblems(QSettings& installSettings);
 
 // The settings every connection uses: read once from the installation settings, or as set.
