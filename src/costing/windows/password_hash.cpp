@@ -56,7 +56,11 @@ bool Parse(const QString& stored, ParsedHash& out) {
     return true;
 }
 
-QByteArray PasswordBytes(const QString& entry) { return entry.toUpper().toUtf8(); }
+// One password, one text: a letter and its accent typed as one character or as two ("p" + U+0301)
+// are the same password, on setting it as on checking it.
+QByteArray PasswordBytes(const QString& entry) {
+    return entry.normalized(QString::NormalizationForm_C).toUpper().normalized(QString::NormalizationForm_C).toUtf8();
+}
 
 }  // namespace
 
@@ -308,15 +312,37 @@ bool ReadSecretLine(const char* prompt, std::string& line) {
     return ok;
 }
 
-// Why a password read from standard input could never be typed into the password window, or
-// nullptr: bytes that are no UTF-8 text, or a control character (NUL, Tab, Escape, ...).
-const char* UntypableReason(const std::string& bytes) {
+// Why a password read from standard input is refused, as the line that tells it, or an empty text:
+// one that could never be typed into the password window (bytes that are no UTF-8 text, a control
+// character such as NUL, Tab or Escape), or one holding an invisible format character (a
+// byte-order mark, a direction mark such as U+202E, a zero-width joiner), which nobody could see
+// in the password nor tell from the password without it.
+std::string RefusedPasswordText(const std::string& bytes) {
     const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    if (!view.isValidUtf8()) return "A password that is not UTF-8 text";
+    auto untypable = [](const char* what) {
+        return std::string(what) + " is not accepted: it could never be typed in the password window; nothing changed.\n";
+    };
+    if (!view.isValidUtf8()) return untypable("A password that is not UTF-8 text");
     const QString text = QString::fromUtf8(view);
     for (const QChar c : text)
-        if (c.category() == QChar::Other_Control) return "A password holding a control character (such as NUL, Tab or Escape)";
-    return nullptr;
+        if (c.category() == QChar::Other_Control)
+            return untypable("A password holding a control character (such as NUL, Tab or Escape)");
+    // Qt's reading of UTF-8 drops a leading mark without a word: the bytes are looked at.
+    if (bytes.rfind("\xef\xbb\xbf", 0) == 0)
+        return "A password that starts with a byte-order mark (U+FEFF), as an editor may write at the start of a file, "
+               "is not accepted: give the password without it; nothing changed.\n";
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char32_t code = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()
+                                  ? QChar::surrogateToUcs4(text[i], text[i + 1])
+                                  : text[i].unicode();
+        if (QChar::category(code) == QChar::Other_Format)
+            return QStringLiteral("A password holding the invisible format character U+%1 is not accepted: it cannot be "
+                                  "seen in the password nor told from the password without it; nothing changed.\n")
+                .arg(QStringLiteral("%1").arg(static_cast<uint>(code), 4, 16, QLatin1Char('0')).toUpper())
+                .toStdString();
+        if (code > 0xFFFF) ++i;
+    }
+    return std::string();
 }
 
 int Usage() {
@@ -360,9 +386,8 @@ int SetCostingPasswordCommand(const QStringList& args) {
             std::fputs("A password of blanks only is not accepted; nothing changed.\n", stderr);
             return 1;
         }
-        if (const char* what = UntypableReason(first)) {
-            std::fprintf(stderr, "%s is not accepted: it could never be typed in the password window; nothing changed.\n",
-                         what);
+        if (const std::string refused = RefusedPasswordText(first); !refused.empty()) {
+            std::fputs(refused.c_str(), stderr);
             return 1;
         }
         if (isatty(STDIN_FILENO)) {

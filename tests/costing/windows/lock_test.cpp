@@ -404,9 +404,54 @@ TEST_F(SetPasswordCommand, APasswordThatCouldNeverBeTypedIsRefusedAndNothingChan
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll().toStdString(), before);
     }
+    // Invisible format characters (Unicode's category Cf): nobody could see them in the password.
+    const struct {
+        std::string input;
+        std::string err;
+    } invisible[] = {
+        {"\xef\xbb\xbfwxyz9876\n", "A password that starts with a byte-order mark (U+FEFF), as an editor may write at "
+                                     "the start of a file, is not accepted: give the password without it; nothing "
+                                     "changed.\n"},
+        {"wxyz\xe2\x80\xae" "9876\n", "A password holding the invisible format character U+202E is not accepted: it "
+                                     "cannot be seen in the password nor told from the password without it; nothing "
+                                     "changed.\n"},
+        {"wx\xe2\x80\x8dyz\n", "A password holding the invisible format character U+200D is not accepted: it cannot "
+                               "be seen in the password nor told from the password without it; nothing changed.\n"},
+        {"wxyz\xc2\xad\n", "A password holding the invisible format character U+00AD is not accepted: it cannot be "
+                           "seen in the password nor told from the password without it; nothing changed.\n"},
+        {"wxyz\xf3\xa0\x80\x81\n", "A password holding the invisible format character U+E0001 is not accepted: it "
+                                   "cannot be seen in the password nor told from the password without it; nothing "
+                                   "changed.\n"},   // beyond the first plane
+    };
+    for (const auto& c : invisible) {
+        SCOPED_TRACE(testing::PrintToString(c.input));
+        testing::internal::CaptureStderr();
+        const int rc = Run({"qbkvanta", "--set-costing-password", "first"}, c.input);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.err);
+        EXPECT_EQ(rc, 1);
+        QFile f(InstallSettingsPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll().toStdString(), before);
+    }
     // Letters beyond ASCII can be typed: taken.
     EXPECT_EQ(Run({"qbkvanta", "--set-costing-password", "first"}, "Grüße\xc3\xa9\n"), 0);
     EXPECT_EQ(MatchCostingPassword(QString::fromUtf8("grüßeé")), PasswordMatch::First);
+}
+
+// A letter with its accent is one password however it was written: as one character (U+1E55) or as
+// the letter and the combining accent (U+0301), on setting it and on checking it.
+TEST_F(SetPasswordCommand, ALetterAndItsAccentAreOnePasswordWrittenEitherWay) {
+    const std::string composed = "\xe1\xb9\x95w9876";    // "ṕw9876"
+    const std::string decomposed = "p\xcc\x81w9876";      // "p" + U+0301, "w9876"
+    ASSERT_EQ(Run({"qbkvanta", "--set-costing-password", "first"}, decomposed + "\n"), 0);
+    EXPECT_EQ(MatchCostingPassword(QString::fromStdString(composed)), PasswordMatch::First);
+    EXPECT_EQ(MatchCostingPassword(QString::fromStdString(decomposed)), PasswordMatch::First);
+    EXPECT_EQ(MatchCostingPassword(QString::fromUtf8("\xe1\xb9\x94W9876")), PasswordMatch::First);   // upper case
+    EXPECT_EQ(MatchCostingPassword(QStringLiteral("pw9876")), PasswordMatch::None);
+    ASSERT_EQ(Run({"qbkvanta", "--set-costing-password", "second"}, composed + "\n"), 0);
+    auto install = InstallSettings();
+    EXPECT_TRUE(VerifyCostingPassword(QString::fromStdString(decomposed),
+                                      install->value(QStringLiteral("CostingLock/SecondPasswordHash")).toString()));
 }
 
 TEST_F(SetPasswordCommand, BlanksOnlyAFullDiskOrAPipeChangeNothing) {
