@@ -1,5 +1,25 @@
 -- QBK VANTA schema for PostgreSQL, version 1: one database, one schema per catalog.
 -- psql -v ON_ERROR_STOP=1 -d DATABASE -f schema.sql
+-- The file loads whole or not at all (one transaction, stopped at the first error). Into a
+-- database that holds any of its four schemas already it stops at once, says so and changes
+-- nothing.
+
+\set ON_ERROR_STOP on
+BEGIN;
+
+DO $$
+DECLARE
+  present text;
+BEGIN
+  SELECT string_agg(nspname, ', ' ORDER BY nspname) INTO present FROM pg_namespace
+   WHERE nspname IN ('qbkvanta', 'qbkquoteprog', 'goldmine', 'coildata');
+  IF present IS NOT NULL THEN
+    RAISE EXCEPTION 'the QBK VANTA schema is there already: database % holds the schemas %; nothing was changed',
+      current_database(), present
+      USING HINT = 'Load the file into a new, empty database.';
+  END IF;
+END
+$$;
 
 CREATE SCHEMA qbkvanta;
 CREATE SCHEMA qbkquoteprog;
@@ -276,3 +296,5 @@ CREATE TABLE coildata.CostBreakdown (
 );
 CREATE INDEX CustomerQuoteByOrder ON coildata.CustomerQuote (QuoteID, QuoteNo);
 CREATE INDEX CoilItemByQuote ON coildata.Item (UniqueKey, ItemNo);
+
+COMMIT;

@@ -1,6 +1,19 @@
--- Coil-quote database coildata for SQL Server, version 1. Run with sqlcmd on an existing database coildata.
+-- Coil-quote database coildata for SQL Server, version 1. Run with sqlcmd on an existing database coildata:
+-- sqlcmd -b -i coildata.sql (the file also stops sqlcmd at the first error itself).
+:on error exit
 USE [coildata];
 GO
+
+-- One batch and one transaction: the whole schema or nothing (XACT_ABORT rolls it all back at the
+-- first error). Over a schema that is there already it stops at once and says so.
+SET XACT_ABORT ON;
+IF OBJECT_ID(N'CustomerQuote', N'U') IS NOT NULL OR OBJECT_ID(N'Item', N'U') IS NOT NULL
+   OR OBJECT_ID(N'CostBreakdown', N'U') IS NOT NULL
+BEGIN
+  RAISERROR (N'The QBK VANTA schema is there already: database coildata holds its tables; nothing was changed. Load the file into a new, empty database.', 16, 1);
+  RETURN;
+END;
+BEGIN TRANSACTION;
 
 CREATE TABLE CustomerQuote (
   [UniqueKey] int IDENTITY(1,1) PRIMARY KEY,
@@ -109,4 +122,5 @@ CREATE TABLE CostBreakdown (
 );
 CREATE INDEX CustomerQuoteByOrder ON CustomerQuote (QuoteID, QuoteNo);
 CREATE INDEX CoilItemByQuote ON Item (UniqueKey, ItemNo);
+COMMIT TRANSACTION;
 GO

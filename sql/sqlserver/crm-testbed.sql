@@ -1,7 +1,19 @@
 -- The CRM-side tables as QBK VANTA reads them, for test and demonstration servers only:
 -- a real installation reads the CRM's own databases QBKQuoteProg and goldmine.
+:on error exit
 USE [QBKQuoteProg];
 GO
+
+-- Both databases in one transaction: all of it or nothing (XACT_ABORT rolls it all back at the
+-- first error). Over tables that are there already it stops at once and says so.
+SET XACT_ABORT ON;
+IF OBJECT_ID(N'QBKQuoteProg..quoteord', N'U') IS NOT NULL OR OBJECT_ID(N'goldmine..contact1', N'U') IS NOT NULL
+   OR OBJECT_ID(N'goldmine..contsupp', N'U') IS NOT NULL
+BEGIN
+  RAISERROR (N'The CRM test tables are there already in QBKQuoteProg or goldmine; nothing was changed.', 16, 1);
+  RETURN;
+END;
+BEGIN TRANSACTION;
 
 CREATE TABLE quoteord (
   [uniquekey] int NOT NULL,
@@ -49,6 +61,13 @@ GO
 USE [goldmine];
 GO
 
+-- The first part failed (and was rolled back): nothing more is made.
+IF @@TRANCOUNT = 0
+BEGIN
+  RAISERROR (N'The CRM test tables of QBKQuoteProg were not made; nothing was changed.', 16, 1);
+  RETURN;
+END;
+
 CREATE TABLE contact1 (
   [ACCOUNTNO] nvarchar(255) NOT NULL,
   [COMPANY] nvarchar(255),
@@ -75,4 +94,5 @@ CREATE TABLE contsupp (
   PRIMARY KEY (Recid)
 );
 CREATE INDEX contsuppByAccount ON contsupp (AccountNo);
+COMMIT TRANSACTION;
 GO

@@ -1,6 +1,19 @@
--- QBK VANTA quotation database for SQL Server, version 1. Run with sqlcmd on an existing database QBKVANTA.
+-- QBK VANTA quotation database for SQL Server, version 1. Run with sqlcmd on an existing database QBKVANTA:
+-- sqlcmd -b -i qbkvanta.sql (the file also stops sqlcmd at the first error itself).
+:on error exit
 USE [QBKVANTA];
 GO
+
+-- One batch and one transaction: the whole schema or nothing (XACT_ABORT rolls it all back at the
+-- first error). Over a schema that is there already it stops at once and says so.
+SET XACT_ABORT ON;
+IF OBJECT_ID(N'SchemaVersion', N'U') IS NOT NULL OR OBJECT_ID(N'Quotation', N'U') IS NOT NULL
+   OR OBJECT_ID(N'Item', N'U') IS NOT NULL
+BEGIN
+  RAISERROR (N'The QBK VANTA schema is there already: database QBKVANTA holds its tables; nothing was changed. Load the file into a new, empty database.', 16, 1);
+  RETURN;
+END;
+BEGIN TRANSACTION;
 
 CREATE TABLE SchemaVersion (
   Version int NOT NULL
@@ -94,4 +107,5 @@ CREATE TABLE Item (
   FOREIGN KEY (uniquekey, QuotationNumber) REFERENCES Quotation (uniquekey, QuotationNumber)
 );
 CREATE INDEX ItemByQuote ON Item (uniquekey, ItemDeleted, Item);
+COMMIT TRANSACTION;
 GO

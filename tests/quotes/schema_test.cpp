@@ -110,6 +110,17 @@ TEST(SqlScript, SplitsAtSemicolonsOutsideQuotesAndComments) {
     EXPECT_EQ(st[1], QStringLiteral("INSERT INTO a VALUES ('it''s; fine')"));
     EXPECT_EQ(st[2], QStringLiteral("USE [QBKVANTA]"));
     EXPECT_EQ(st[3], QStringLiteral("SELECT 1"));
+
+    // A function body in dollar quotes is one text; the command lines of psql and sqlcmd are none.
+    const QStringList body = SplitSqlScript(QStringLiteral(
+        "\\set ON_ERROR_STOP on\n:on error exit\nBEGIN;\nDO $$\nBEGIN\n  RAISE EXCEPTION 'a; b';\nEND\n$$;\n"
+        "CREATE FUNCTION f() RETURNS int LANGUAGE sql AS $body$ SELECT 1; $body$;\nSELECT $1;\nCOMMIT;\n"));
+    ASSERT_EQ(body.size(), 5) << body.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(body[0], QStringLiteral("BEGIN"));
+    EXPECT_EQ(body[1], QStringLiteral("DO $$\nBEGIN\n  RAISE EXCEPTION 'a; b';\nEND\n$$"));
+    EXPECT_EQ(body[2], QStringLiteral("CREATE FUNCTION f() RETURNS int LANGUAGE sql AS $body$ SELECT 1; $body$"));
+    EXPECT_EQ(body[3], QStringLiteral("SELECT $1"));
+    EXPECT_EQ(body[4], QStringLiteral("COMMIT"));
 }
 
 }  // namespace

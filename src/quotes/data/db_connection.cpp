@@ -5,7 +5,9 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
 #include <map>
 #include <QSqlError>
@@ -434,6 +436,53 @@ void DbConnection::open(const DbSettings& s) {
             if (!q.exec(QStringLiteral("SET LOCK_TIMEOUT %1").arg(wait))) fail(DriverText(q.lastError()));
             break;
     }
+    if (s.driver != DbDriver::SQLite) checkSchemaVersion(s);
+}
+
+namespace {
+QMutex g_versionMutex;
+QSet<QString> g_versionChecked;   // the databases whose schema version this process has seen
+}  // namespace
+
+void DbConnection::checkSchemaVersion(const DbSettings& s) {
+    const QString key = PoolKey(s, Catalog::QBKVANTA);
+    {
+        QMutexLocker lock(&g_versionMutex);
+        if (g_versionChecked.contains(key)) return;
+    }
+    const QString table = sql_.tableName(Catalog::QBKVANTA, QStringLiteral("SchemaVersion"));
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT Version FROM %1").arg(table))) failStatement(q.lastError());
+    QList<int> found;
+    while (q.next()) found << q.value(0).toInt();
+    q.finish();
+    if (found.isEmpty())
+        fail(QStringLiteral("the database schema holds no version number (table %1 is empty); this program works with "
+                            "schema version %2")
+                 .arg(table)
+                 .arg(kSchemaVersion));
+    if (found.size() > 1)
+        fail(QStringLiteral("the database schema holds %1 version numbers (table %2, which holds one); this program "
+                            "works with schema version %3")
+                 .arg(found.size())
+                 .arg(table)
+                 .arg(kSchemaVersion));
+    const int version = found.front();
+    if (version > kSchemaVersion)
+        fail(QStringLiteral("the database schema is version %1, made for a newer version of the program; this program "
+                            "works with schema version %2 only (table %3)")
+                 .arg(version)
+                 .arg(kSchemaVersion)
+                 .arg(table));
+    if (version < kSchemaVersion)
+        fail(QStringLiteral("the database schema is version %1, which this program does not know; it works with schema "
+                            "version %2 only (table %3): load the schema shipped with the program into a new database")
+                 .arg(version)
+                 .arg(kSchemaVersion)
+                 .arg(table));
+    QMutexLocker lock(&g_versionMutex);
+    g_versionChecked.insert(key);
 }
 
 void DbConnection::attach(Catalog catalog) {

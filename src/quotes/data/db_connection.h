@@ -94,6 +94,9 @@ private:
     // A statement the driver refused; a lock held too long by another session says so.
     [[noreturn]] void failStatement(const QSqlError& error) const;
     void open(const DbSettings& settings);
+    // A server's schema of a version the program does not know is refused at the first
+    // connection of the process to that database (the embedded files are checked by schema.cpp).
+    void checkSchemaVersion(const DbSettings& settings);
     void attach(Catalog catalog);
 
     Catalog own_;

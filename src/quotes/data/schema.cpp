@@ -142,6 +142,19 @@ QStringList SplitSqlScript(const QString& script) {
             cur += u'\n';
             continue;
         }
+        if (ch == u'$') {
+            // A dollar-quoted text ($$ ... $$, $tag$ ... $tag$), as a PostgreSQL function body.
+            qsizetype j = i + 1;
+            while (j < n && (script[j].isLetterOrNumber() || script[j] == u'_')) ++j;
+            if (j < n && script[j] == u'$' && !(j > i + 1 && script[i + 1].isDigit())) {
+                const QString tag = script.mid(i, j - i + 1);
+                const qsizetype close = script.indexOf(tag, j + 1);
+                const qsizetype end = close < 0 ? n : close + tag.size();
+                cur += script.mid(i, end - i);
+                i = end - 1;
+                continue;
+            }
+        }
         if (ch == u'\'' || ch == u'"') {
             const QChar quote = ch;
             cur += ch;
@@ -162,13 +175,20 @@ QStringList SplitSqlScript(const QString& script) {
             continue;
         }
         if (ch == u'\n' || i == 0) {
-            // A line holding only GO ends a batch (SQL Server scripts).
+            // A line holding only GO ends a batch (SQL Server scripts); a line of psql's or
+            // sqlcmd's own commands (\set ..., :on error exit) is no statement.
             qsizetype j = ch == u'\n' ? i + 1 : i;
             qsizetype e = j;
             while (e < n && script[e] != u'\n') ++e;
-            if (script.mid(j, e - j).trimmed().compare(QLatin1String("GO"), Qt::CaseInsensitive) == 0) {
+            const QString line = script.mid(j, e - j).trimmed();
+            if (line.compare(QLatin1String("GO"), Qt::CaseInsensitive) == 0) {
                 if (ch == u'\n') cur += ch;
                 flush();
+                i = e - 1;
+                continue;
+            }
+            if (line.startsWith(u'\\') || line.startsWith(u':')) {
+                if (ch == u'\n') cur += ch;
                 i = e - 1;
                 continue;
             }
@@ -184,6 +204,10 @@ void RunSqlScript(QSqlDatabase& db, const QString& script, const QString& operat
     QSqlQuery q(db);
     for (const QString& st : SplitSqlScript(script)) {
         if (st.startsWith(QLatin1String("USE "), Qt::CaseInsensitive)) continue;
+        // The script's own transaction is the one this runs it in.
+        if (tx && (st.compare(QLatin1String("BEGIN"), Qt::CaseInsensitive) == 0 ||
+                   st.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0))
+            continue;
         if (!q.exec(st)) {
             const QString text = ErrorText(q.lastError());
             if (tx) db.rollback();

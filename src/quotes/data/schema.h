@@ -27,12 +27,14 @@ void EnsureSqliteCatalog(const QString& path, Catalog catalog, const QString& op
 // "the data file PATH is missing".
 QString MissingDataFileText(const QString& path);
 
-// The statements of a script: split at semicolons outside quotes and comments; "GO" lines end a
-// batch as well. Comments are dropped.
+// The statements of a script: split at semicolons outside quotes (dollar quotes included) and
+// comments; "GO" lines end a batch as well. Comments and lines of psql's and sqlcmd's own commands
+// (\set, :on error exit) are dropped.
 QStringList SplitSqlScript(const QString& script);
 
 // Runs every statement of a script on an open database, in one transaction where the driver
-// allows DDL in transactions. Throws DbError.
+// allows DDL in transactions (the script's own BEGIN and COMMIT are then left to it). Throws
+// DbError.
 void RunSqlScript(QSqlDatabase& db, const QString& script, const QString& operation);
 
 }  // namespace qbk
