@@ -130,53 +130,63 @@ QString Quote::standaloneMessage() const {
     return QString();
 }
 
-bool Quote::QuoteExists() {
+namespace {
+
+const char* const kQuotationColumns = "SELECT NoOfItems, QuoteNote, DeliveryWeek, DeliveryAddress, Carriage, Discount, "
+                                      "Freight, Installation, Username FROM %1 WHERE QuotationNumber = ? AND uniquekey = ?";
+
+}  // namespace
+
+bool Quote::QuoteExists() { return LoadQuotation() || CreateQuotation(); }
+
+bool Quote::LoadQuotation() {
     DbConnection c(Catalog::QBKVANTA, QStringLiteral("Opening quotation %1").arg(quoteNumber_));
-    const QString table = c.table(QStringLiteral("Quotation"));
-    QSqlQuery select = c.prepare(QStringLiteral("SELECT NoOfItems, QuoteNote, DeliveryWeek, DeliveryAddress, Carriage, "
-                                                "Discount, Freight, Installation, Username FROM %1 "
-                                                "WHERE QuotationNumber = ? AND uniquekey = ?")
-                                     .arg(table));
-    auto load = [&]() -> bool {
-        c.exec(select, {quoteNumber_, uniquekey_});
-        if (!select.next()) {
-            select.finish();
-            return false;
-        }
-        const RowReader r{c, select};
-        const int32_t items = r.int32(0, "NoOfItems");
-        const QString note = r.trimmedText(1, "QuoteNote");
-        const QString week = r.text(2, "DeliveryWeek");
-        const QString address = r.trimmedText(3, "DeliveryAddress");
-        const double carriage = r.real(4, "Carriage");
-        const int16_t discount = r.int16(5, "Discount");
-        const double freight = r.real(6, "Freight");
-        const double installation = r.real(7, "Installation");
-        const QString user = r.trimmedText(8, "Username");
-        numberOfItems_ = items;
-        quoteNote_ = note;
-        deliveryWeek_ = week;
-        deliveryAddress_ = address;
-        carriage_ = carriage;
-        discount_ = discount;
-        freight_ = freight;
-        installation_ = installation;
-        username_ = user;
+    return loadRow(c);
+}
+
+bool Quote::loadRow(DbConnection& c) {
+    QSqlQuery select = c.prepare(QString::fromLatin1(kQuotationColumns).arg(c.table(QStringLiteral("Quotation"))));
+    c.exec(select, {quoteNumber_, uniquekey_});
+    if (!select.next()) {
         select.finish();
-        return true;
-    };
-    if (load()) return true;
+        return false;
+    }
+    const RowReader r{c, select};
+    const int32_t items = r.int32(0, "NoOfItems");
+    const QString note = r.trimmedText(1, "QuoteNote");
+    const QString week = r.text(2, "DeliveryWeek");
+    const QString address = r.trimmedText(3, "DeliveryAddress");
+    const double carriage = r.real(4, "Carriage");
+    const int16_t discount = r.int16(5, "Discount");
+    const double freight = r.real(6, "Freight");
+    const double installation = r.real(7, "Installation");
+    const QString user = r.trimmedText(8, "Username");
+    numberOfItems_ = items;
+    quoteNote_ = note;
+    deliveryWeek_ = week;
+    deliveryAddress_ = address;
+    carriage_ = carriage;
+    discount_ = discount;
+    freight_ = freight;
+    installation_ = installation;
+    username_ = user;
+    select.finish();
+    return true;
+}
+
+bool Quote::CreateQuotation() {
+    DbConnection c(Catalog::QBKVANTA, QStringLiteral("Opening quotation %1").arg(quoteNumber_));
     QSqlQuery insert = c.prepare(QStringLiteral("INSERT INTO %1 (uniquekey, QuotationNumber, Date, NoOfItems, CustomerRef, "
                                                 "QuoteNote, DeliveryWeek, DeliveryAddress, Carriage, Discount, Freight, "
                                                 "Installation, Username) VALUES (?, ?, ?, 0, ?, ?, ?, ?, 0, 0, 0, 0, ?)")
-                                     .arg(table));
+                                     .arg(c.table(QStringLiteral("Quotation"))));
     const QString empty = QStringLiteral("");
     try {
         c.exec(insert, {uniquekey_, quoteNumber_, QDate::currentDate(), empty, empty, QStringLiteral("0"), empty,
                         QStringLiteral("Test")});
     } catch (const DbError&) {
         // Another user may have created the row a moment ago.
-        if (load()) return true;
+        if (loadRow(c)) return true;
         throw;
     }
     return false;

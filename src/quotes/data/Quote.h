@@ -13,6 +13,7 @@ namespace qbk {
 
 class WindowProbe;
 class CommandLine;
+class DbConnection;
 
 // The CRM's main window, looked up by this exact title.
 inline constexpr const char* kCrmWindowTitle = "Goldmine 6.5 (Corporate Edition)";
@@ -53,6 +54,12 @@ public:
     int32_t QuoteNumber() const { return quoteNumber_; }
     // Loads the quotation's row, or creates it with its defaults and answers False.
     bool QuoteExists();
+    // The two halves of QuoteExists, for an opening that reads everything before it writes:
+    // LoadQuotation loads the row and answers whether it is there (and writes nothing);
+    // CreateQuotation creates it with its defaults and answers False, or True when another user
+    // created it a moment ago (it is then loaded).
+    bool LoadQuotation();
+    bool CreateQuotation();
     const QString& ProjectDetail() const { return projectDetail_; }
     // The date raised as the system's short date form writes it; DateRaised() as a date.
     const QString& DateQuoteRasied() const { return dateQuoteRasied_; }
@@ -91,6 +98,7 @@ public:
 
 private:
     void updateColumn(const char* column, const QVariant& value, const QString& what);
+    bool loadRow(DbConnection& c);
 
     WindowProbe* probe_;
     const CommandLine* commandLine_;

@@ -74,18 +74,27 @@ struct QuotationRead {
     Customer customers;
 };
 
+void ReadItems(Quote& quote, const QuoteContext& ctx, QuotationRead& r) {
+    r.live = quote.TotalQuoteItems();
+    r.total = quote.TotalItemPrice();
+    if (r.live > 0) r.last.SearchItem(r.live, ctx.QuoteUniqueKey);
+}
+
+// Everything the manager shows is read before anything is written: an opening that fails on the
+// way (a login that may not read the CRM's companies) stores nothing, not even a new quotation's
+// row.
 void ReadQuotation(Quote& quote, const QuoteContext& ctx, QuotationRead& r) {
-    r.found = quote.QuoteExists();
-    r.itemCount = quote.NumberOfItems();
-    if (r.found) {
-        r.live = quote.TotalQuoteItems();
-        // A quotation without live items keeps no freight, installation or discount.
-        if (r.live == 0 && (quote.Freight() != 0 || quote.Installation() != 0 || quote.Discount() != 0))
-            quote.ClearMoneyFields();
-        r.total = quote.TotalItemPrice();
-        if (r.live > 0) r.last.SearchItem(r.live, ctx.QuoteUniqueKey);
-    }
+    r.found = quote.LoadQuotation();
+    if (r.found) ReadItems(quote, ctx, r);
     r.customers.GetCustomer(ctx.CurrentQuotationNumber, ctx.QuoteUniqueKey);
+    if (!r.found) {
+        r.found = quote.CreateQuotation();   // true: another user created it a moment ago
+        if (r.found) ReadItems(quote, ctx, r);
+    }
+    r.itemCount = quote.NumberOfItems();
+    // A quotation without live items keeps no freight, installation or discount.
+    if (r.found && r.live == 0 && (quote.Freight() != 0 || quote.Installation() != 0 || quote.Discount() != 0))
+        quote.ClearMoneyFields();
 }
 
 }  // namespace

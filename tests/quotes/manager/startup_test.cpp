@@ -1,6 +1,8 @@
 // Start-up: the mode decided once, the quotation opened for the first time or again, the item
 // panel on the last live item, the captions, and a database that fails.
 #include <QLocale>
+#include <QSqlDatabase>
+#include <unistd.h>
 
 #include "costing/costing_state.h"
 #include "manager_fixture.h"
@@ -194,6 +196,100 @@ TEST_P(StartUpTest, ARefreshThatFailsLeavesTheManagerAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, StartUpTest, ::testing::Values(Backend::SQLite, Backend::QPSQL, Backend::QODBC),
                          BackendName);
+
+// A server login with every right the program's login needs but one: it may not read the CRM's
+// companies (schema goldmine).
+class StartUpWithoutRights : public ManagerTest {
+protected:
+    void SetUp() override {
+        ManagerTest::SetUp();
+        if (IsSkipped()) return;
+        role_ = QStringLiteral("qbk_nogm_%1_%2").arg(::getpid()).arg(int(GetParam()));
+        const QString db = db_->settings().databaseName;
+        Admin(QStringLiteral("postgres"), {QStringLiteral("DROP ROLE IF EXISTS %1").arg(role_),
+                                           QStringLiteral("CREATE ROLE %1 LOGIN").arg(role_)});
+        Admin(db, {QStringLiteral("GRANT USAGE ON SCHEMA qbkvanta, qbkquoteprog, goldmine, coildata TO %1").arg(role_),
+                   QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA qbkquoteprog, coildata TO %1").arg(role_),
+                   QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA qbkvanta TO %1").arg(role_)});
+    }
+    void TearDown() override {
+        if (!role_.isEmpty()) {
+            UseSettings(db_->settings());
+            EndServerSessions();
+            Admin(db_->settings().databaseName, {QStringLiteral("DROP OWNED BY %1").arg(role_)});
+            Admin(QStringLiteral("postgres"), {QStringLiteral("DROP ROLE IF EXISTS %1").arg(role_)});
+        }
+        ManagerTest::TearDown();
+    }
+    void Admin(const QString& database, const QStringList& statements) {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("rights-admin"));
+            db.setHostName(db_->settings().server);
+            db.setPort(db_->settings().port);
+            db.setUserName(db_->settings().login);
+            db.setDatabaseName(database);
+            ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+            QSqlQuery q(db);
+            for (const QString& st : statements) EXPECT_TRUE(q.exec(st)) << q.lastError().text().toStdString();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("rights-admin"));
+    }
+    int Rows() {
+        return SqlValue(Catalog::QBKVANTA, QStringLiteral("SELECT COUNT(*) FROM {qbkvanta.Quotation} WHERE uniquekey = ?"),
+                        {kKey})
+            .toInt();
+    }
+
+    QString role_;
+};
+
+TEST_P(StartUpWithoutRights, AFailedOpeningOfANewQuotationStoresNothing) {
+    DbSettings limited = db_->settings();
+    limited.login = role_;
+    UseSettings(limited);
+    EXPECT_EQ(Start(), nullptr);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    const std::string text = dialogs.lastText();
+    EXPECT_EQ(text.rfind("The quotation could not be opened.\n\n", 0), 0u) << text;
+    EXPECT_NE(text.find("permission denied"), std::string::npos) << text;
+    EXPECT_NE(text.find("QBK VANTA will run stand-alone."), std::string::npos) << text;
+    EXPECT_TRUE(Quotation().StandaloneMode);
+    FormInstance<frmSplashHR>::unload();
+
+    UseSettings(db_->settings());
+    EXPECT_EQ(Rows(), 0) << "no quotation row is stored by an opening that failed";
+
+    // With the rights, the quotation opens and its row is made now, dated today.
+    Quotation() = QuoteContext{};
+    dialogs.clear();
+    QuoteManager* m = Start();
+    ASSERT_NE(m, nullptr) << dialogs.lastText();
+    EXPECT_FALSE(Quotation().QuoteFound);
+    EXPECT_EQ(Rows(), 1);
+    EXPECT_EQ(SqlValue(Catalog::QBKVANTA, QStringLiteral("SELECT Date FROM {qbkvanta.Quotation} WHERE uniquekey = ?"), {kKey})
+                  .toDate(),
+              QDate::currentDate());
+}
+
+// A stored quotation without live items whose opening fails keeps its freight, installation and
+// discount: they are cleared only by an opening that has read everything.
+TEST_P(StartUpWithoutRights, AFailedOpeningOfAStoredQuotationChangesNothing) {
+    AddItems({{.deleted = true}});
+    SetColumn("Freight", 4.5);
+    SetColumn("Discount", 5);
+    DbSettings limited = db_->settings();
+    limited.login = role_;
+    UseSettings(limited);
+    EXPECT_EQ(Start(), nullptr);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_NE(dialogs.lastText().find("could not be opened"), std::string::npos) << dialogs.lastText();
+    FormInstance<frmSplashHR>::unload();
+    UseSettings(db_->settings());
+    EXPECT_EQ(Column("Freight").toDouble(), 4.5);
+    EXPECT_EQ(Column("Discount").toInt(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, StartUpWithoutRights, ::testing::Values(Backend::QPSQL, Backend::QODBC), BackendName);
 
 }  // namespace
 }  // namespace qbk::test
