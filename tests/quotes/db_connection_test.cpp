@@ -352,13 +352,13 @@ TEST(OdbcConnectionValue, QuotesValuesThatHoldSemicolonsOrBraces) {
 // asks members of qbk_password_login for their password (scripts/lib/pgcluster.sh).
 class ServerLogin : public DbTest {
 protected:
-    void admin(const QString& sql) {
+    void admin(const QString& sql, const QString& database = QStringLiteral("postgres")) {
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("login-admin"));
             db.setHostName(qEnvironmentVariable("QBK_TEST_PG_HOST"));
             db.setPort(qEnvironmentVariable("QBK_TEST_PG_PORT").toInt());
             db.setUserName(qEnvironmentVariable("QBK_TEST_PG_USER"));
-            db.setDatabaseName(QStringLiteral("postgres"));
+            db.setDatabaseName(database);
             ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
             QSqlQuery q(db);
             EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
@@ -372,6 +372,9 @@ TEST_P(ServerLogin, APasswordHoldingSemicolonsAndBracesConnects) {
     const QString password = QStringLiteral("p;w{o}r=d }x");
     admin(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role));
     admin(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2' IN ROLE qbk_password_login").arg(role, password));
+    // The first connection reads the schema's version.
+    admin(QStringLiteral("GRANT USAGE ON SCHEMA qbkvanta TO %1; GRANT SELECT ON qbkvanta.SchemaVersion TO %1").arg(role),
+          db_->settings().databaseName);
     DbSettings s = db_->settings();
     s.login = role;
     UseSettings(s);
@@ -392,6 +395,8 @@ TEST_P(ServerLogin, APasswordHoldingSemicolonsAndBracesConnects) {
     const QString right = connect(password);
     qunsetenv("QBKVANTA_DB_PASSWORD");
     UseSettings(db_->settings());
+    EndServerSessions();
+    admin(QStringLiteral("DROP OWNED BY %1").arg(role), db_->settings().databaseName);
     admin(QStringLiteral("DROP ROLE %1").arg(role));
     ASSERT_TRUE(wrong.startsWith(QStringLiteral("error: "))) << "the server took a wrong password: " << wrong.toStdString();
     EXPECT_EQ(right.toStdString(), role.toStdString());
