@@ -90,8 +90,9 @@ protected:
     QString ini_;
 };
 
-// A database the schema script was never loaded into: the line names the table not found, that
-// the schema is missing, and the script in the program's folder, with the command that loads it.
+// A database the schema script was never loaded into: the line names the table not found (the
+// schema's version, which the first connection reads), that the schema is missing, and the script
+// in the program's folder, with the command that loads it.
 TEST_P(ServerMessageTest, AMissingSchemaNamesTheScriptThatMakesIt) {
     for (const char* schema : {"qbkvanta", "qbkquoteprog", "goldmine", "coildata"})
         Ddl(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(QLatin1String(schema)));
@@ -101,7 +102,7 @@ TEST_P(ServerMessageTest, AMissingSchemaNamesTheScriptThatMakesIt) {
     const QString script = QDir(QStringLiteral(QBK_PROGRAM_DIR_FOR_TESTS)).filePath(QStringLiteral("sql/postgresql/schema.sql"));
     EXPECT_TRUE(QFile::exists(script));
     EXPECT_EQ(line.toStdString(),
-              QStringLiteral("Database: Reading quote order 55: the table qbkquoteprog.quoteord is not in the database "
+              QStringLiteral("Database: Reading quote order 55: the table qbkvanta.schemaversion is not in the database "
                              "\"%1\": the program's schema is missing there (or was loaded only in part). "
                              "sql/postgresql/schema.sql in the program's folder makes it: load it into that database "
                              "(psql -v ON_ERROR_STOP=1 -d %1 -f %2)")
