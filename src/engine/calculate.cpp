@@ -206,12 +206,12 @@ bool Driver::put(std::string_view field, double v, int decimals) {
 }
 
 void Driver::run() {
-    // 1. constants
+    // constants
     hr_.SpecificHeat = 1000;
     st_.InputError = false;
     hr_.AirDensity = 1.21f;
 
-    // 2. input checks
+    // input checks
     detail::CheckInputsWith(st_, form_, dialogs_, reader_);
     if (st_.InputError) {
         form_.clearResults();
@@ -228,7 +228,7 @@ void Driver::run() {
         return;
     }
 
-    // 3. conditions
+    // conditions
     hr_.BarometricPressure = Single(value("txtPressure"));
     hr_.SupplyOnDB = Single(value("txtDBSupplyOn"));
     if (m_.wetBulb)
@@ -257,7 +257,7 @@ void Driver::run() {
             return refuseAir(false);
     }
 
-    // 4-5. finned lengths and heights; heights to whole tube pitches, written back
+    // finned lengths and heights; heights to whole tube pitches, written back
     const char* lengthSupply = m_.vertical ? "txtSupplyHeight" : "txtSupplyWidth";
     const char* heightSupply = m_.vertical ? "txtSupplyWidth" : "txtSupplyHeight";
     const char* lengthExtract = m_.vertical ? "txtExtractHeight" : "txtExtractWidth";
@@ -272,7 +272,7 @@ void Driver::run() {
     form_.setText(heightSupply, FormatMask(hr_.FinnedHeightSupply, 0));
     form_.setText(heightExtract, FormatMask(hr_.FinnedHeightExtract, 0));
 
-    // 6. face areas
+    // face areas
     hr_.SupplyFaceArea =
         Single(double(hr_.FinnedHeightSupply) / 1000 * (double(hr_.FinnedLengthSupply) / 1000));
     hr_.ExtractFaceArea =
@@ -285,7 +285,7 @@ void Driver::run() {
         hr_.SmallerFaceArea = hr_.SupplyFaceArea;
     }
 
-    // 7-8. air volumes and mass flows
+    // air volumes and mass flows
     hr_.SupplyAirVol =
         Single(value(m_.vertical ? "txtAirVolSupplyVertical" : "txtAirVolSupplyHorizontal"));
     hr_.ExtractAirVol =
@@ -293,7 +293,7 @@ void Driver::run() {
     hr_.SupplyMassFlow = Single(double(hr_.SupplyAirVol) * hr_.AirDensity);
     hr_.ExtractMassFlow = Single(double(hr_.ExtractAirVol) * hr_.AirDensity);
 
-    // 9-11. coil in rating, fins, tubes high
+    // coil in rating, fins, tubes high
     if (m_.rating()) {
         hr_.FPI = Single(LeadingNumber(form_.text("cmbFPI")));
         hr_.NoRows = Single(LeadingNumber(form_.text("cmbNoRows")));
@@ -302,7 +302,7 @@ void Driver::run() {
     hr_.Fintype = form_.text("cmbFinType");
     hr_.TubesHigh = Single(std::trunc(double(hr_.FinnedHeightSupply) / kTubePitch));
 
-    // 12. face velocities
+    // face velocities
     hr_.SupplyFaceVel = Single(double(hr_.SupplyAirVol) / hr_.SupplyFaceArea);
     hr_.ExtractFaceVel = Single(double(hr_.ExtractAirVol) / hr_.ExtractFaceArea);
     if (!put(m_.vertical ? "txtFaceVelSupplyVertical" : "txtFaceVelSupplyHorizontal",
@@ -311,7 +311,7 @@ void Driver::run() {
              hr_.ExtractFaceVel, 2))
         return;
 
-    // 13-14. selection or rating. A coil found within 16 rows has its air states worked out
+    // selection or rating. A coil found within 16 rows has its air states worked out
     // before the row notice, so that one the equations cannot carry is refused first; beyond 16
     // rows the selection's own refusal stands, whatever the leaving air would have been.
     if (m_.selection) {
@@ -331,14 +331,14 @@ void Driver::run() {
         if (!airStates()) return;
     }
 
-    // 15. pressure drops
+    // pressure drops
     const std::string finType = form_.text("cmbFinType");
     hr_.SupplyPressDrop = Single(PressureDrop(finType, hr_.FPI, hr_.NoRows, hr_.SupplyFaceVel));
     if (!put("txtPDHPSupply", hr_.SupplyPressDrop, 0)) return;
     hr_.ExtractPressDrop = Single(PressureDrop(finType, hr_.FPI, hr_.NoRows, hr_.ExtractFaceVel));
     if (!put("txtPDHPExtract", hr_.ExtractPressDrop, 0)) return;
 
-    // 16. supply air on
+    // supply air on
     if (m_.wetBulb) {
         hr_.SupplyOnRH = Single(air_.supplyOn.rh);
         form_.setText("txtRHSupplyOn", FormatMask(hr_.SupplyOnRH, 0));
@@ -346,13 +346,13 @@ void Driver::run() {
         hr_.SupplyOnWB = Single(air_.supplyOn.wb);
         form_.setText("txtWBSupplyOn", FormatMask(hr_.SupplyOnWB, 1));
     }
-    // 17. supply air off
+    // supply air off
     hr_.SupplyOffRH = Single(air_.supplyOff.rh);
     hr_.SupplyOffWB = Single(air_.supplyOff.wb);
     form_.setText("txtDBSupplyOff", FormatMask(hr_.SupplyOffDB, 1));
     form_.setText("txtRHSupplyOff", FormatMask(hr_.SupplyOffRH, 0));
     form_.setText("txtWBSupplyOff", FormatMask(hr_.SupplyOffWB, 1));
-    // 18. extract air on
+    // extract air on
     if (m_.wetBulb) {
         hr_.ExtractOnRH = Single(air_.extractOn.rh);
         form_.setText("txtRHExtractOn", FormatMask(hr_.ExtractOnRH, 0));
@@ -360,24 +360,24 @@ void Driver::run() {
         hr_.ExtractOnWB = Single(air_.extractOn.wb);
         form_.setText("txtWBExtractOn", FormatMask(hr_.ExtractOnWB, 1));
     }
-    // 19. extract air off
+    // extract air off
     hr_.ExtractOffRH = Single(air_.extractOff.rh);
     hr_.ExtractOffWB = Single(air_.extractOff.wb);
     form_.setText("txtRHExtractOff", FormatMask(hr_.ExtractOffRH, 0));
     form_.setText("txtWBExtractOff", FormatMask(hr_.ExtractOffWB, 1));
 
-    // 20. coil code
+    // coil code
     hr_.CoilCode = "12TVKX" + PlainNumber(hr_.FPI) + "." + PlainNumber(hr_.NoRows) + "-" +
                    PlainNumber(hr_.TubesHigh) + "Tx" + PlainNumber(hr_.FinnedLengthSupply) + "/" +
                    PlainNumber(hr_.FinnedLengthExtract);
     form_.setText("txtCoilCode", hr_.CoilCode);
 
-    // 21. heat recovered, kW (factor 1.2, not the air density)
+    // heat recovered, kW (factor 1.2, not the air density)
     const double rise = m_.cooling ? double(hr_.SupplyOnDB) - hr_.SupplyOffDB
                                    : double(hr_.SupplyOffDB) - hr_.SupplyOnDB;
     if (!put("txtHeatRecovered", rise * hr_.SupplyAirVol * 1.2, 1)) return;
 
-    // 22. wet coil, on the humidities as shown
+    // wet coil, on the humidities as shown
     const char* wetSide = nullptr;
     if (LeadingNumber(form_.text("txtRHExtractOff")) > 95)
         wetSide = "The extract off RH is greater than 95%. Wet calculations are not possible using "

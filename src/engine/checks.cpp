@@ -118,46 +118,46 @@ void detail::CheckInputsWith(EngineState& st, HRForm& form, Dialogs& dialogs,
 
     // clang-format off
     const bool refused =
-        // 1-2 supply on dry bulb
+        // supply on dry bulb
         c.notNumeric("txtDBSupplyOn", "The supply air on dry bulb temperature must be numeric.") ||
         c.temperatureOutside("txtDBSupplyOn", "The supply air on dry bulb temperature must be greater than -30°C and less than 100°C.") ||
-        // 3-6 supply on humidity
+        // supply on humidity
         (m.wetBulb && c.notNumeric("txtWBSupplyOn", "The supply air on wet bulb temperature must be numeric.")) ||
         (m.wetBulb && c.temperatureOutside("txtWBSupplyOn", "The supply air on wet bulb temperature must be greater than -30°C and less than 100°C.")) ||
         (m.rh() && c.notNumeric("txtRHSupplyOn", "The supply air on relative humidity must be numeric.")) ||
         (m.rh() && c.rhOutside("txtRHSupplyOn", "The supply air on relative humidity must be greater than 0% and less than or equal to 100%.")) ||
-        // 7-8 supply off dry bulb (leaving-air selection)
+        // supply off dry bulb (leaving-air selection)
         (leavingSel && c.notNumeric("txtDBSupplyOff", "The supply air off dry bulb temperature must be numeric.")) ||
         (leavingSel && c.temperatureOutside("txtDBSupplyOff", "The supply air off dry bulb temperature must be greater than -30°C and less than 100°C.")) ||
-        // 9-14 extract on
+        // extract on
         c.notNumeric("txtDBExtractOn", "The extract air on dry bulb temperature must be numeric.") ||
         c.temperatureOutside("txtDBExtractOn", "The extract air on dry bulb temperature must be greater than -30°C and less than 100°C.") ||
         (m.wetBulb && c.notNumeric("txtWBExtractOn", "The extract air on wet bulb temperature must be numeric.")) ||
         (m.wetBulb && c.temperatureOutside("txtWBExtractOn", "The extract air on wet bulb temperature must be greater than -30°C and less than 100°C.")) ||
         (m.rh() && c.notNumeric("txtRHExtractOn", "The extract air on relative humidity must be numeric.")) ||
         (m.rh() && c.rhOutside("txtRHExtractOn", "The extract air on relative humidity must be greater than 0% and less than or equal to 100%.")) ||
-        // 15-16 lowest possible wet bulbs (the on dry bulbs are stored on the way)
+        // lowest possible wet bulbs (the on dry bulbs are stored on the way)
         c.wetBulbTooLow(m.wetBulb, "txtDBSupplyOn", st.HR.SupplyOnDB, "txtWBSupplyOn",
                         "Supply on wet bulb temperature is too low. Please enter a higher supply wet bulb temperature.") ||
         c.wetBulbTooLow(m.wetBulb, "txtDBExtractOn", st.HR.ExtractOnDB, "txtWBExtractOn",
                         "Extract on wet bulb temperature is too low. Please enter a higher wet bulb temperature.") ||
-        // 17-18 wet bulb not above dry bulb
+        // wet bulb not above dry bulb
         (m.wetBulb && v("txtDBSupplyOn") < v("txtWBSupplyOn") &&
          c.refuse("Supply air on wet bulb must be less than or equal to dry bulb temperature.", kWetBulbAboveDry, "txtWBSupplyOn")) ||
         (m.wetBulb && v("txtDBExtractOn") < v("txtWBExtractOn") &&
          c.refuse("Extract air on wet bulb must be less than or equal to dry bulb temperature.", kWetBulbAboveDry, "txtWBExtractOn")) ||
-        // 19-26 air volumes of the current orientation
+        // air volumes of the current orientation
         (m.vertical && AirVolumesBad(c, "txtAirVolSupplyVertical", "txtAirVolExtractVertical")) ||
         (m.horizontal() && AirVolumesBad(c, "txtAirVolSupplyHorizontal", "txtAirVolExtractHorizontal")) ||
-        // 27-28 efficiency (efficiency selection)
+        // efficiency (efficiency selection)
         (efficiencySel && c.notNumeric("txtEfficiency", "The efficiency must be numeric.")) ||
         (efficiencySel && (v("txtEfficiency") <= 10 || v("txtEfficiency") > 100) &&
          c.refuse("The efficiency must be greater than 10% and less than or equal to 100%.", kVR, "txtEfficiency")) ||
-        // 29-30 barometric pressure
+        // barometric pressure
         c.notNumeric("txtPressure", "The barometric pressure must be numeric.") ||
         ((v("txtPressure") < 90 || v("txtPressure") > 110) &&
          c.refuse("The barometric pressure must be greater than or equal to 90 kPa and less than or equal to 110 kPa.", kVR, "txtPressure")) ||
-        // 31-34 heating
+        // heating
         (m.heating() && leavingSel &&
          c.inconsistent(v("txtDBSupplyOff") <= v("txtDBSupplyOn"),
                         "Supply air heating configuration. The supply on temperature must be less than the supply off temperature. The heat pipes cannot function for these temperature conditions. If you require supply air cooling select this calculation mode (blue button on toolbar with negative sign in circle).",
@@ -170,7 +170,7 @@ void detail::CheckInputsWith(EngineState& st, HRForm& form, Dialogs& dialogs,
          c.inconsistent(v("txtDBSupplyOn") >= v("txtDBExtractOn"),
                         "The extract on temperature must be greater than the supply on temperature in supply air heating mode.",
                         kVC, "txtDBExtractOn")) ||
-        // 35-38 cooling
+        // cooling
         (m.cooling && leavingSel &&
          c.inconsistent(v("txtDBSupplyOff") >= v("txtDBSupplyOn"),
                         "Supply air cooling configuration. The supply on temperature must be greater than the supply off temperature. The heat pipes cannot function for these temperature conditions. If you require supply air heating select this calculation mode (red button on toolbar with positive sign in circle).",
@@ -183,7 +183,7 @@ void detail::CheckInputsWith(EngineState& st, HRForm& form, Dialogs& dialogs,
          c.inconsistent(v("txtDBSupplyOn") <= v("txtDBExtractOn"),
                         "The extract on temperature must be less than the supply on temperature in supply air cooling mode.",
                         kVC, "txtDBExtractOn")) ||
-        // 39-46 dimensions, whatever the orientation
+        // dimensions, whatever the orientation
         c.notNumeric("txtSupplyHeight", "The supply height must be numeric.") ||
         c.dimensionOutside("txtSupplyHeight", "The supply height must be greater than or equal to 200mm and less than or equal to 2500mm.") ||
         c.notNumeric("txtSupplyWidth", "The supply width must be numeric.") ||
@@ -192,7 +192,7 @@ void detail::CheckInputsWith(EngineState& st, HRForm& form, Dialogs& dialogs,
         c.dimensionOutside("txtExtractWidth", "The extract width must be greater than or equal to 200mm and less than or equal to 2500mm.") ||
         c.notNumeric("txtExtractHeight", "The extract height must be numeric.") ||
         c.dimensionOutside("txtExtractHeight", "The extract height must be greater than or equal to 200mm and less than or equal to 2500mm.") ||
-        // 47 vinyl coated fins at 6 FPI
+        // vinyl coated fins at 6 FPI
         (form.text("cmbFPI") == "6" && form.text("cmbFinMaterial") == "Vinyl Coated Aluminium" &&
          c.refuse("Vinyl coated fins at 6 FPI are not permitted. Please select an alternative FPI value or Fin Material.", "Warning", "cmbFPI"));
     // clang-format on

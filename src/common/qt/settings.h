@@ -14,7 +14,7 @@ namespace qbk {
 inline constexpr const char* kSettingsOrganisation = "QBKVANTA";
 inline constexpr const char* kSettingsApplication = "QBKVANTA";
 
-// Per-user settings (registry sections of the original: PaybackCalc, RememberAddInfoPassword, ...).
+// The per-user settings, in sections such as PaybackCalc and RememberAddInfoPassword.
 std::unique_ptr<QSettings> UserSettings();
 
 // Path of the installation settings file.
@@ -37,7 +37,7 @@ QString ProgramDir();
 // the program writes go, and where its save dialogs open.
 QString DocumentsFolder();
 
-// VB-style GetSetting / SaveSetting over the per-user settings.
+// One per-user setting, "section/key", read (defaultValue when it is not set) and written.
 QString GetSetting(const QString& section, const QString& key, const QString& defaultValue = QString());
 void SaveSetting(const QString& section, const QString& key, const QString& value);
 

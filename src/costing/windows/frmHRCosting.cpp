@@ -449,7 +449,7 @@ void frmHRCosting::cmdcost_Click() {
     engine::EngineState& eng = App().Engine;
     Dialogs& dialogs = AppDialogs();
 
-    // 1. The lock.
+    // The lock.
     if (!cs.CostingUnlocked) {
         frmPassword* password = FormInstance<frmPassword>::get();
         password->hide();   // open without blocking from a menu: it comes back modal
@@ -461,11 +461,11 @@ void frmHRCosting::cmdcost_Click() {
         }
     }
 
-    // 2. The casing and drainpan of this costing.
+    // The casing and drainpan of this costing.
     cs.Cost.CasingMaterial = cmbCasingMaterial->currentText().toStdString();
     cs.Cost.DrainpanType = cmbDrainpanType->currentText().toStdString();
 
-    // 3, 4. The margins.
+    // The margins.
     const NumberFormat fmt = UserNumberFormat();
     if (auto refusal = CheckMargins(txtGrossMargin->text().toStdString(), txtOEMMargin->text().toStdString(), fmt)) {
         dialogs.message(refusal->text, refusal->title, MsgIcon::Information);
@@ -474,7 +474,7 @@ void frmHRCosting::cmdcost_Click() {
         return;
     }
 
-    // 5. The cost build-up, on the coil of the calculation this window was opened from.
+    // The cost build-up, on the coil of the calculation this window was opened from.
     const engine::HRCalcState coil = coil_ ? *coil_ : eng.HR;
     engine::HRForm* main = MainWindow();
     CostWindowInputs in;
@@ -505,17 +505,16 @@ void frmHRCosting::cmdcost_Click() {
     }
     cs.Cost.CostingDone = true;
 
-    // 6. The eliminators' pressure drop in the main window.
+    // The eliminators' pressure drop in the main window.
     if (main) HRMisc::AddEliminatorPressureDrop(cs.Elim, in.Eliminators, *main, dialogs, fmt);
 
-    // 7-9. Weight.
+    // Weight.
     ModWeights::CalculateWeights(cs.Cost, coil);
     txtWeight->setText(QString::fromStdString(ApplyEliminatorWeight(cs.Cost, in.Eliminators)));
 
-    // 10. Size.
+    // Size.
     txtSize->setText(QString::fromStdString(ModSize::CalculateSize(cs.Cost, coil, in.Vertical, in.Eliminators)));
 
-    // 11.
     Command1->setEnabled(true);
     mnuAddInfo->setEnabled(true);
 }
