@@ -158,7 +158,9 @@ TEST(TemplateFiles, OnAFullDiskSaveAsFailsAndKeepsTheOldDocument) {
         EXPECT_THROW(doc.SaveAs(disk.dir() / "q.docx"), DocxError) << disk.how();
         EXPECT_THROW(doc.SaveAsNew(disk.dir() / "n.docx"), DocxError) << disk.how();
         disk.Free();
-        if (replacing) EXPECT_EQ(disk.Read("q.docx"), "the old document");
+        if (replacing) {
+            EXPECT_EQ(disk.Read("q.docx"), "the old document");
+        }
         EXPECT_EQ(disk.Files(), replacing ? 1u : 0u) << "no temporary file stays";
     }
 }

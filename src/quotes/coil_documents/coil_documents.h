@@ -28,7 +28,7 @@ public:
 struct CoilDocumentRun {
     std::filesystem::path templateDir;
     ProgressSink* progress = nullptr;                   // null: no progress shown
-    std::function<void(const QString& line)> warning;   // empty: warnings are not shown
+    std::function<void(const QString& line)> warning = {};   // empty: warnings are not shown
 };
 
 // The coil quotation built from Word tables (templates QuotationDocument and quoteCont).

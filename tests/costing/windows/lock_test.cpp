@@ -332,7 +332,7 @@ TEST_F(SetPasswordCommand, WritesTheHashOfTheNewPassword) {
 
 TEST_F(SetPasswordCommand, KeepsEveryOtherLineOfTheFileAsItWas) {
     // A file of LF lines, and one of CR LF lines whose first line was added by a tool that writes LF.
-    for (const QByteArray eol : {QByteArray("\n"), QByteArray("\r\n")}) {
+    for (const QByteArray& eol : {QByteArray("\n"), QByteArray("\r\n")}) {
         SCOPED_TRACE(eol.size() == 1 ? "LF" : "CR LF");
         const QString path = InstallSettingsPath();
         const QByteArray before =

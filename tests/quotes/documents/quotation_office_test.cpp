@@ -156,8 +156,9 @@ TEST_P(Office, TheClosingSharesItsPageWithThePriceSentence) {
             if (m.contact) {
                 EXPECT_NE(page.find(m.contact->DocumentName.toStdString()), std::string::npos) << name;
                 EXPECT_NE(page.find("Email: " + m.contact->EmailAddress.toStdString()), std::string::npos) << name;
-                if (!m.contact->MobileText.isEmpty())
+                if (!m.contact->MobileText.isEmpty()) {
                     EXPECT_NE(page.find(m.contact->MobileText.toStdString()), std::string::npos) << name;
+                }
             }
         }
         EXPECT_EQ(closings, 1) << name;

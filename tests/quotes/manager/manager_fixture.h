@@ -43,7 +43,7 @@ struct StoredItem {
     int32_t qty = 1;
     int32_t price = 100;
     bool deleted = false;
-    QString mark;
+    QString mark = {};
     QString code = QStringLiteral("HP-1");
     QString drainpan = QStringLiteral("None");
     bool stainless = false;
