@@ -7,6 +7,7 @@
 #include "platform/cmdline/command_line.h"
 #include "platform/crmprobe/window_probe.h"
 #include "quotes/data/db_connection.h"
+#include "quotes/data/quote_totals.h"
 
 namespace qbk {
 
@@ -255,19 +256,14 @@ double Quote::TotalItemPrice() {
     return keptTotal_;
 }
 
-double Quote::DiscountPrice(int32_t d) {
-    const double t = keptTotal_;
-    if (d >= 1 && d <= 100) return std::nearbyint(t - t * d / 100);
-    if (d == 0) return std::nearbyint(t);
-    return 0;
-}
+double Quote::DiscountPrice(int32_t d) { return NetPrice(keptTotal_, d); }
 
 double Quote::CustomsDuty(double net) {
-    keptDuty_ = (freight_ + net) * 0.07;
+    keptDuty_ = CustomsDutyOn(freight_, net);
     return keptDuty_;
 }
 
-double Quote::TQV(double net) { return std::nearbyint(keptDuty_ + installation_ + freight_ + net); }
+double Quote::TQV(double net) { return TotalPrice(keptDuty_, installation_, freight_, net); }
 
 int32_t Quote::TotalQuoteItems() {
     DbConnection c(Catalog::QBKVANTA, QStringLiteral("Counting the items of quotation %1").arg(quoteNumber_));

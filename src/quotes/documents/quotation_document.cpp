@@ -177,19 +177,13 @@ QString DocumentName(int32_t quotationNumber, const QDate& raised, const QString
 
 QuotationTotals ComputeTotals(const std::vector<Item>& items, int32_t discount, double freight, double installation) {
     QuotationTotals t;
+    double exWorks = 0;
     for (const auto& item : items) {
         t.TotalQuantity += item.Qty();
-        t.ExWorks += item.TotalItemPrice();
+        exWorks += item.TotalItemPrice();
     }
-    t.Discount = discount;
-    t.Net = discount >= 1 && discount <= 100 ? std::nearbyint(t.ExWorks - t.ExWorks * discount / 100)
-            : discount == 0                  ? std::nearbyint(t.ExWorks)
-                                             : 0;
+    static_cast<QuoteTotals&>(t) = TotalsOf(exWorks, discount, freight, installation);
     t.DiscountAmount = t.ExWorks - t.Net;
-    t.Freight = freight;
-    t.Installation = installation;
-    t.CustomsDuty = (freight + t.Net) * 0.07;
-    t.Total = std::nearbyint(t.CustomsDuty + installation + freight + t.Net);
     return t;
 }
 

@@ -20,6 +20,7 @@
 #include "common/progress.h"
 #include "docx/document.h"
 #include "quotes/data/Item.h"
+#include "quotes/data/quote_totals.h"
 #include "quotes/documents/sales_contacts.h"
 
 namespace qbk {
@@ -73,18 +74,11 @@ struct QuotationInput {
     std::vector<SalesContact> Contacts;
 };
 
-// The totals rows, from the live items read for the document and the stored values: what the
-// quotation manager shows for the same quotation.
-struct QuotationTotals {
+// The totals rows, from the live items read for the document and the stored values: the totals
+// the quotation manager shows for the same quotation, with the quantity and the discount's amount.
+struct QuotationTotals : QuoteTotals {
     double TotalQuantity = 0;
-    double ExWorks = 0;          // sum of quantity x unit rate
-    int32_t Discount = 0;        // percent, as the net price used it
     double DiscountAmount = 0;   // ex-works minus net
-    double Net = 0;              // whole pounds
-    double Freight = 0;
-    double CustomsDuty = 0;      // 7 % of freight and net, unrounded
-    double Installation = 0;
-    double Total = 0;            // whole pounds
 };
 // Discount must lie in 0 to 100.
 QuotationTotals ComputeTotals(const std::vector<Item>& items, int32_t discount, double freight, double installation);

@@ -40,17 +40,11 @@ QString Plain(double v) { return QString::fromStdString(PlainNumber(v)); }
 
 double ValueOf(const QString& text) { return LeadingNumber(text.toStdString()); }
 
-// A box's leading number; nullopt when it is beyond what a number can hold (the leading-number
-// rule reads such a text as 0).
+// A box's value by the leading-number rule; nullopt when its number lies beyond a double's range.
 std::optional<double> BoxValue(const QString& text) {
-    const double v = ValueOf(text);
-    if (v != 0) return v;
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\n')) ++i;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
-    for (; i < text.size() && (text[i].isDigit() || text[i] == u'.'); ++i)
-        if (text[i] >= u'1' && text[i] <= u'9') return std::nullopt;
-    return 0.0;
+    const double v = LeadingNumberOf(text.toStdString()).value_or(0.0);
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
 }
 
 // The discount in a box as the column holds it: a whole percent from 0 to 100 (halves to even).

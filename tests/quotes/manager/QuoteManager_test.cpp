@@ -6,6 +6,9 @@
 #include "costing/costing_state.h"
 #include "manager_fixture.h"
 #include "quotes/data/QuoteHandler.h"
+#include "quotes/data/quote_totals.h"
+#include "quotes/documents/quotation_document.h"
+#include "quotes/manager/QuotationType.h"
 #include "quotes/manager/quote_context.h"
 
 namespace qbk::test {
@@ -183,6 +186,50 @@ TEST_P(QuoteManagerTest, TheTotalsChainRoundsHalvesToEven) {
     EXPECT_EQ(m->Label14->text(), "96");
 }
 
+// The manager's boxes and the document's totals rows are one rule: what the manager shows for the
+// values typed is what the document prints for the values stored.
+TEST_P(QuoteManagerTest, TheManagerAndTheDocumentWorkOutTheSameTotals) {
+    AddItems({{.qty = 2, .price = 423}, {.qty = 1, .price = 1000}});   // ex-works 1846
+    QuoteManager* m = Start();
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->lblExWorksPrice->text(), "1846");
+    struct Case {
+        const char* discount;
+        const char* freight;
+        const char* installation;
+        int32_t stored;   // the discount as stored
+        double net, duty, total;
+    } cases[] = {
+        {"0", "12.34", "56.78", 0, 1846, 130.0838, 2045},     // 2045.2038
+        {"10", "99.99", "0.01", 10, 1661, 123.2693, 1884},    // 1661.4; 1884.2693
+        {"12.5", "0.5", "10.25", 12, 1624, 113.715, 1748},    // stored as 12: 1624.48; 1748.465
+        {"100", "250.75", "99.5", 100, 0, 17.5525, 368},      // the duty on the freight alone; 367.8025
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.discount);
+        m->text7->setText(QString::fromLatin1(c.discount));
+        m->Text5->setText(QString::fromLatin1(c.freight));
+        m->Text4->setText(QString::fromLatin1(c.installation));
+        EXPECT_EQ(m->Label6->text(), QString::number(c.net));
+        EXPECT_EQ(m->Text6->text(), QString::number(std::nearbyint(c.duty)));
+        EXPECT_EQ(m->Label14->text(), QString::number(c.total));
+
+        const quote_document::QuotationInput in = Main::QuotationDocumentInput();
+        EXPECT_EQ(in.Discount, c.stored);
+        const quote_document::QuotationTotals printed =
+            quote_document::ComputeTotals(Item::LiveItems(kKey), in.Discount, in.Freight, in.Installation);
+        const QuoteTotals rule = TotalsOf(1846, c.stored, in.Freight, in.Installation);
+        for (const QuoteTotals& t : {static_cast<const QuoteTotals&>(printed), rule}) {
+            EXPECT_EQ(t.ExWorks, 1846);
+            EXPECT_EQ(t.Net, c.net);
+            EXPECT_NEAR(t.CustomsDuty, c.duty, 1e-9);
+            EXPECT_EQ(t.Total, c.total);
+        }
+        EXPECT_EQ(printed.TotalQuantity, 3);
+        EXPECT_EQ(printed.DiscountAmount, 1846 - c.net);
+    }
+}
+
 TEST_P(QuoteManagerTest, ADiscountOutsideNoughtToAHundredIsNeitherStoredNorPriced) {
     AddItems({{.qty = 1, .price = 85}});
     SetColumn("Discount", 10);
@@ -321,6 +368,14 @@ TEST_P(QuoteManagerTest, MoneyBeyondWhatANumberHoldsIsRefused) {
     SetColumn("Freight", 4);
     QuoteManager* m = Start();
     ASSERT_NE(m, nullptr);
+    // A number too small for a double reads 0, as everywhere.
+    for (QLineEdit* box : {m->Text5, m->Text4}) {
+        box->setText("1e-999");
+        EXPECT_TRUE(dialogs.shown.empty()) << dialogs.lastText();
+    }
+    EXPECT_EQ(Column("Freight").toDouble(), 0);
+    EXPECT_EQ(Column("Installation").toDouble(), 0);
+    m->Text5->setText("4");
     m->Text5->setText(QString(400, u'9'));
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "The freight is out of range.");
