@@ -14,16 +14,30 @@
 #include "db_fixture.h"
 #include "platform/launcher/launcher.h"
 #include "quotes/data/QuoteHandler.h"
+#include "quotes/data/quote_reference.h"
 #include "support/fake_dialogs.h"
 
 namespace qbk::test {
 namespace {
 
-TEST(CoilQuoteRef, LastFourDigitsAndTheTwoDigitYear) {
-    EXPECT_EQ(CoilQuoteRef(7, QDate(2004, 3, 14)), QStringLiteral("0007/04"));
-    EXPECT_EQ(CoilQuoteRef(12345, QDate(2004, 3, 14)), QStringLiteral("2345/04"));
-    EXPECT_EQ(CoilQuoteRef(0, QDate(1999, 12, 31)), QStringLiteral("0000/99"));
-    EXPECT_EQ(CoilQuoteRef(42, QDate(2010, 1, 1)), QStringLiteral("0042/10"));
+// The quotation manager's caption and the coil documents' reference.
+TEST(QuoteReference, FourDigitsOfTheNumberAndTheYearOfTheDateRaised) {
+    struct Case {
+        int32_t number;
+        QDate raised;
+        QString text;
+        const char* reference;
+    } cases[] = {
+        {7, QDate(2004, 5, 12), "12/05/2004", "0007/04"},
+        {12, QDate(2004, 1, 3), "2004-01-03", "0012/04"},   // a year-first format ends in the day
+        {12345, QDate(2004, 3, 14), "", "2345/04"},
+        {123456, QDate(1999, 12, 31), "31/12/1999", "3456/99"},
+        {0, QDate(2010, 1, 1), "01/01/2010", "0000/10"},
+        // Without a date, the end of its text as the quote order holds it, else nothing.
+        {7, QDate(), " 12/05/2004 ", "0007/04"},
+        {7, QDate(), "", "0007/"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(QuoteReference(c.number, c.raised, c.text), c.reference) << c.reference;
 }
 
 class CoilTest : public DbTest {

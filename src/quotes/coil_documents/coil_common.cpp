@@ -8,6 +8,7 @@
 
 #include "common/numtext.h"
 #include "quotes/data/db_connection.h"
+#include "quotes/data/quote_reference.h"
 
 namespace qbk::coil_documents {
 
@@ -65,7 +66,7 @@ QString DateText(const QDate& date) {
     return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QStringLiteral("");
 }
 
-QString QuoteReference(const QuoteHandler& handler) { return CoilQuoteRef(handler.QuoteNumber, handler.EnquiryDate); }
+QString QuoteReference(const QuoteHandler& handler) { return qbk::QuoteReference(handler.QuoteNumber, handler.EnquiryDate); }
 
 // ---- Rows ----
 

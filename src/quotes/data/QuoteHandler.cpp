@@ -9,14 +9,9 @@
 #include "common/qt/settings.h"
 #include "platform/launcher/launcher.h"
 #include "quotes/data/db_connection.h"
+#include "quotes/data/quote_reference.h"
 
 namespace qbk {
-
-QString CoilQuoteRef(int32_t quoteNumber, const QDate& enquiryDate) {
-    const QString number = (QStringLiteral("0000") + QString::number(quoteNumber)).right(4);
-    const int year = enquiryDate.isValid() ? enquiryDate.year() : 0;
-    return number + u'/' + QString::number(((year % 100) + 100) % 100).rightJustified(2, u'0');
-}
 
 QString CoilItemName(const QVariant& itemNo) {
     if (itemNo.isNull()) return QStringLiteral("an item without a number");
@@ -169,7 +164,7 @@ void QuoteHandler::CreateNewQuote() {
             ReadCompany(*this, r, 1);
             ProjectRef = r.crmText(11);
             EnquiryDate = enquiry;
-            QuoteRef_ = CoilQuoteRef(QuoteNumber, EnquiryDate);
+            QuoteRef_ = QuoteReference(QuoteNumber, EnquiryDate);
             SpecificationStatus = r.crmText(14);
         }
     }

@@ -14,9 +14,6 @@ namespace qbk {
 // Installation setting (section [Programs]) naming the maker's coil-selection program.
 inline constexpr const char* kCoilProgramSetting = "Programs/CoilSelectionProgram";
 
-// "0007/04": the last four digits of the quote number, "/", the last two digits of the year.
-QString CoilQuoteRef(int32_t quoteNumber, const QDate& enquiryDate);
-
 // How a message names a coil item by its ItemNo: "item 3", or "an item without a number".
 QString CoilItemName(const QVariant& itemNo);
 

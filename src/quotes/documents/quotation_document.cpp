@@ -160,16 +160,6 @@ QString FailedText(const QString& reason) {
     return QStringLiteral("The quotation document could not be made.\n\n%1").arg(reason);
 }
 
-QString QuoteNumberText(int32_t quotationNumber) {
-    return (QStringLiteral("0000") + QString::number(quotationNumber)).right(4);
-}
-
-QString RaisedYear(const QDate& raised, const QString& raisedText) {
-    // The year itself: a short date need not end with it (2004-05-12).
-    if (raised.isValid()) return QString::number(raised.year() % 100).rightJustified(2, u'0');
-    return raisedText.trimmed().right(2);
-}
-
 QString DocumentName(int32_t quotationNumber, const QDate& raised, const QString& raisedText) {
     const QString year = RaisedYear(raised, raisedText);
     return QStringLiteral("Quotation ") + QuoteNumberText(quotationNumber) + (year.isEmpty() ? QString() : "-" + year);

@@ -20,6 +20,7 @@
 #include "common/progress.h"
 #include "docx/document.h"
 #include "quotes/data/Item.h"
+#include "quotes/data/quote_reference.h"
 #include "quotes/data/quote_totals.h"
 #include "quotes/documents/sales_contacts.h"
 
@@ -83,11 +84,6 @@ struct QuotationTotals : QuoteTotals {
 // Discount must lie in 0 to 100.
 QuotationTotals ComputeTotals(const std::vector<Item>& items, int32_t discount, double freight, double installation);
 
-// "0012": the last four characters of "0000" followed by the quotation number.
-QString QuoteNumberText(int32_t quotationNumber);
-// The two-digit year of the date raised ("04" for 2004), as the quote reference writes it; without
-// a date, the last two characters of its text.
-QString RaisedYear(const QDate& raised, const QString& raisedText);
 // The file name the document is saved under: "Quotation 0012-04" for quotation 12 raised in 2004.
 QString DocumentName(int32_t quotationNumber, const QDate& raised, const QString& raisedText);
 

@@ -13,6 +13,7 @@
 #include "quotes/data/db_error.h"
 #include "quotes/data/Item.h"
 #include "quotes/data/Quote.h"
+#include "quotes/data/quote_reference.h"
 #include "quotes/data/start_mode.h"
 #include "quotes/documents/quotation_document.h"
 #include "quotes/documents/sales_contacts.h"
@@ -42,11 +43,6 @@ Quote& CurrentQuote() {
     auto& q = Quotation().CurrentQuote;
     if (!q) q = std::make_unique<Quote>();
     return *q;
-}
-
-QString QuoteNumberCaption(int32_t quoteNumber, const QDate& raised, const QString& raisedText) {
-    const QString number = (QStringLiteral("0000") + QString::number(quoteNumber).trimmed()).right(4);
-    return number + u'/' + quote_document::RaisedYear(raised, raisedText);
 }
 
 namespace {
@@ -174,7 +170,7 @@ void StartUp() {
 
     HideStartupWindow();
     m->TxtProjectRef->setText(ctx.QuoteProjectDetail);
-    m->txtQuotationNumber->setText(QuoteNumberCaption(ctx.CurrentQuotationNumber, quote.DateRaised(), ctx.QuoteDateRaised));
+    m->txtQuotationNumber->setText(QuoteReference(ctx.CurrentQuotationNumber, quote.DateRaised(), ctx.QuoteDateRaised));
     m->txtDate->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
     m->show();
 

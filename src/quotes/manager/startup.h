@@ -39,8 +39,4 @@ void ConfirmQuit();
 // Presses the manager's "Delete".
 void ClickDelete();
 
-// "0012/04": the last four characters of "0000" and the trimmed number, "/", the year of the date
-// raised in two digits (the last two characters of `raisedText` when there is no date).
-QString QuoteNumberCaption(int32_t quoteNumber, const QDate& raised, const QString& raisedText);
-
 }  // namespace qbk::Main

@@ -94,22 +94,6 @@ TEST_P(StartUpTest, ThePanelShowsTheLastLiveItemWhateverTheCount) {
     }
 }
 
-TEST(QuoteCaption, FourDigitsOfTheNumberAndTheYearOfTheDateRaised) {
-    struct Case {
-        int32_t number;
-        QDate raised;
-        QString text;
-        const char* caption;
-    } cases[] = {
-        {7, QDate(2004, 5, 12), "12/05/2004", "0007/04"},
-        {12, QDate(2004, 1, 3), "2004-01-03", "0012/04"},   // a year-first format ends in the day
-        {123456, QDate(1999, 12, 31), "31/12/1999", "3456/99"},
-        {0, QDate(2010, 1, 1), "01/01/2010", "0000/10"},
-        {7, QDate(), "", "0007/"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(Main::QuoteNumberCaption(c.number, c.raised, c.text), c.caption) << c.caption;
-}
-
 TEST_P(StartUpTest, TheModeIsDecidedOnceARefreshWithTheCrmGoneStaysOnTheQuotation) {
     AddItems({{}, {}, {}});
     QuoteManager* m = Start();
