@@ -210,6 +210,22 @@ TEST_P(StoredValues, ARowHeldByAnotherSessionIsReportedInUseAfterTheWait) {
 INSTANTIATE_TEST_SUITE_P(Backends, StoredValues, ::testing::Values(Backend::SQLite, Backend::QPSQL, Backend::QODBC),
                          BackendName);
 
+// The one reader of a stored flag, for the records and the coil documents alike.
+TEST(FlagValue, BooleansNumbersAndTheirTexts) {
+    struct Case {
+        QVariant value;
+        std::optional<bool> flag;
+    } cases[] = {
+        {true, true},  {false, false}, {1, true}, {-1, true}, {0, false}, {qlonglong(2), true}, {0.0, false},
+        {QStringLiteral("t"), true},   {QStringLiteral(" T "), true},  {QStringLiteral("true"), true},
+        {QStringLiteral("f"), false},  {QStringLiteral("FALSE"), false}, {QStringLiteral("1"), true},
+        {QStringLiteral("-1"), true},  {QStringLiteral("0"), false},
+        {QVariant(), std::nullopt},    {QVariant(QMetaType::fromType<int>()), std::nullopt},
+        {QStringLiteral(""), std::nullopt}, {QStringLiteral("yes"), std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FlagValue(c.value), c.flag) << c.value.toString().toStdString();
+}
+
 TEST(ParameterColumns, NamesTheColumnOfEachMark) {
     struct Case {
         const char* sql;

@@ -44,21 +44,7 @@ QString ValueText(const QVariant& value) {
 
 QString TrimmedText(const QVariant& value) { return TrimBlanks(ValueText(value)); }
 
-bool FlagSet(const QVariant& value) {
-    if (!value.isValid() || value.isNull()) return false;
-    switch (value.metaType().id()) {
-    case QMetaType::Bool: return value.toBool();
-    case QMetaType::QString: {
-        // A flag kept as text by a driver: "1", "-1", "true"; anything else is not set.
-        const QString t = TrimBlanks(value.toString());
-        bool ok = false;
-        const double d = t.toDouble(&ok);
-        if (ok) return d != 0;
-        return t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-    }
-    default: return value.toDouble() != 0;
-    }
-}
+bool FlagSet(const QVariant& value) { return FlagValue(value).value_or(false); }
 
 QString FlagText(const QVariant& value) { return FlagSet(value) ? QStringLiteral("Yes") : QStringLiteral("N/A"); }
 

@@ -30,7 +30,8 @@ namespace qbk::coil_documents {
 QString ValueText(const QVariant& value);
 // The same with blanks removed at both ends (a numeric column's own text form, trimmed).
 QString TrimmedText(const QVariant& value);
-// Whether an option flag is set: only a true value (a non-zero number, true) is; NULL is not.
+// Whether an option flag is set: only a true value (a non-zero number, true, "t") is; NULL and a
+// value that is no flag are not.
 bool FlagSet(const QVariant& value);
 // "Yes" for a set flag, "N/A" otherwise (false or NULL).
 QString FlagText(const QVariant& value);

@@ -674,16 +674,22 @@ double RowReader::real(int index, const char* column) const {
     return d;
 }
 
-bool RowReader::flag(int index, const char* column) const {
-    const QVariant v = value(index, column);
+std::optional<bool> FlagValue(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return std::nullopt;
+    if (value.metaType().id() == QMetaType::Bool) return value.toBool();
+    const QString t = value.toString().trimmed();
+    for (const char* set : {"true", "t"})
+        if (t.compare(QLatin1String(set), Qt::CaseInsensitive) == 0) return true;
+    for (const char* unset : {"false", "f"})
+        if (t.compare(QLatin1String(unset), Qt::CaseInsensitive) == 0) return false;
     bool ok = false;
-    const qlonglong n = v.toLongLong(&ok);
-    if (ok) return n != 0;
-    const QString t = v.toString().trimmed().toLower();
-    if (t == QLatin1String("true") || t == QLatin1String("t")) return true;
-    if (t == QLatin1String("false") || t == QLatin1String("f")) return false;
-    const double d = v.toDouble(&ok);
+    const double d = t.toDouble(&ok);
     if (ok) return d != 0;
+    return std::nullopt;
+}
+
+bool RowReader::flag(int index, const char* column) const {
+    if (const std::optional<bool> f = FlagValue(value(index, column))) return *f;
     conn.fail(QStringLiteral("column %1 holds a value that is not a flag").arg(QLatin1String(column)));
 }
 

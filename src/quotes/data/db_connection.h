@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <optional>
 #include <set>
 
 #include "quotes/data/db_error.h"
@@ -167,6 +168,11 @@ inline QVariant TextParam(const QString& s) { return s.isNull() ? QVariant(QStri
 
 // Blanks (spaces) removed at both ends, as the stored texts are read.
 QString TrimBlanks(const QString& s);
+
+// A flag as the databases hold it: a Boolean, a number (set when not 0), or either as text ("1",
+// "-1", "0", "true", "t", "false", "f", any case, blanks at both ends). Nothing for a NULL and for
+// any other value.
+std::optional<bool> FlagValue(const QVariant& value);
 
 // Reading a column of the current row; a NULL or a value out of the type's range is a DbError
 // naming the column.

@@ -48,6 +48,9 @@ TEST(CoilFlag, YesOnlyForATrueValue) {
         {QVariant(), "N/A"}, {0, "N/A"},  {1, "Yes"},  {-1, "Yes"}, {true, "Yes"},
         {false, "N/A"},      {0.0, "N/A"}, {QStringLiteral("1"), "Yes"}, {QStringLiteral("0"), "N/A"},
         {QVariant(QMetaType::fromType<int>()), "N/A"},
+        // Flags kept as text, as the database's own reader takes them.
+        {QStringLiteral("t"), "Yes"}, {QStringLiteral(" TRUE "), "Yes"}, {QStringLiteral("-1"), "Yes"},
+        {QStringLiteral("f"), "N/A"}, {QStringLiteral("false"), "N/A"}, {QStringLiteral("yes"), "N/A"},
     };
     for (const auto& c : cases) EXPECT_EQ(FlagText(c.value), QString::fromUtf8(c.text)) << c.value.toString().toStdString();
 }
