@@ -120,7 +120,6 @@ public:
     void Delete();
 
     enum class Kind { Bookmark, Cell, Row, Table, Point, Story };
-    Kind GetKind() const { return kind_; }
 
 private:
     friend class Document;

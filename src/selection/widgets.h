@@ -15,7 +15,6 @@ namespace qbk {
 // Positions and sizes are kept in twips (1/1440 inch), as the window's layout is given; the
 // windows are laid out at 12 twips to the pixel (120 dots to the inch of logical pixels).
 inline int Tw(int twips) { return static_cast<int>(std::lround(twips / 12.0)); }
-inline int ToTwips(int pixels) { return pixels * 12; }
 
 namespace colours {
 inline const QColor kWhite{255, 255, 255};

@@ -13,7 +13,6 @@ NumberFormat NumberFormatOf(const QLocale& locale);
 NumberFormat UserNumberFormat();
 
 inline std::string toStd(const QString& s) { return s.toStdString(); }
-inline QString toQ(const std::string& s) { return QString::fromStdString(s); }
 
 inline double LeadingNumber(const QString& text) { return LeadingNumber(text.toStdString()); }
 

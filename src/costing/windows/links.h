@@ -1,8 +1,9 @@
 // What the costing windows need of the windows and the program around them: the main window, the
-// quotation side, help and About. Those live in libraries that link this one, so the program's
-// wiring (src/app/wiring.cpp) fills these in once at start-up; tests fill in what they need. An
-// empty link behaves as a program without that piece: no main window reads as empty fields and
-// unchecked modes, no quotation side as stand-alone, no costing window as a window holding nothing.
+// quotation side, help and About. This library links none of them (the selection windows and the
+// quotation side come after it), so the program's wiring (src/app/wiring.cpp) fills these in once
+// at start-up; tests fill in what they need. An empty link behaves as a program without that
+// piece: no main window reads as empty fields and unchecked modes, no quotation side as
+// stand-alone, no costing window as a window holding nothing.
 #pragma once
 
 #include <functional>

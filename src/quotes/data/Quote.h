@@ -46,8 +46,6 @@ public:
     // cannot be read.
     bool Standalone();
     QuoteIdProblem standaloneProblem() const { return problem_; }
-    // The QUOTEID text of the last Standalone(), for messages.
-    const QString& quoteIdText() const { return quoteIdText_; }
     // The message the user gets for standaloneProblem(); empty when there is none.
     QString standaloneMessage() const;
 

@@ -61,8 +61,6 @@ public:
     // number into its row and starts the program with "/quoteid=ID". A program that is missing
     // is told to the user (the row is written). Throws DbError when the row is not there.
     void AddItem(int32_t ID, int32_t INum, const QString& AddorEdit);
-    QVariant CalSellingPrice() { return QVariant(); }
-    void CopyPreviousItem() {}
 
     int32_t GetQuoteNumber() const { return QuoteNumber; }
     int32_t GetUniqueKey() const { return UniqueKey; }
@@ -70,19 +68,10 @@ public:
     int32_t GetItemNo() const { return ItemNo; }
     const QString& GetCoilCode() const { return CoilCode; }
     double GetTotalCost() const { return TotalCost; }
-    const QString& GetCoilType() const { return CoilType; }
-    int32_t GetItemID() const { return ItemID; }
     int32_t GetTotalQuoteValue() const { return TotalQuoteValue; }
-    const QString& GetTubeDiameter() const { return TubeDiameter; }
     const QString& GetFinMaterial() const { return FinMaterial; }
-    const QString& GetCasingStyle() const { return CasingStyle; }
     const QString& GetMark() const { return Mark; }
     const QString& GetProjectRef() const { return ProjectRef; }
-    int32_t GetQty() const { return Qty; }
-    double GetCost() const { return Cost; }
-    int32_t GetGrossMargin() const { return GrossMargin; }
-    double GetAddiionalCost() const { return AdditionalCost; }
-    double GetSellingPrice() const { return SellingPrice; }
     // The carriage as read, then takes over NewCarriage (a second call returns the new one).
     int32_t GetCarriage() {
         const int32_t old = Carriage;
@@ -90,19 +79,14 @@ public:
         return old;
     }
     int32_t GetNewCarriage() const { return NewCarriage; }
-    const QString& GetCarriageType() const { return CarriageType; }
     const QString& GetNotes() const { return Notes; }
     int32_t GetDelivery() const { return Delivery; }
-    double GetFinWeight() const { return FinWeight; }
-    double GetTubeWeight() const { return TubeWeight; }
     double SheetMetal() const { return SheetMetalCost; }
     double GetLabourCost() const { return LabourCost; }
     double GetLabourHours() const;
     const QVariant& GetDelAddress() const { return DelAddress; }
-    void GetDelAddress(const QVariant&) {}
     const QString& QuoteRef() const { return QuoteRef_; }
     bool quoteExists() const { return QuoteExists; }
-    const QDate& enquiryDate() const { return EnquiryDate; }
     const QString& specificationStatus() const { return SpecificationStatus; }
     int32_t currentRecord() const { return CurrentRecord_; }
     // How a message names coil quotation `key`: by the quote order the user asked for when it is

@@ -156,14 +156,6 @@ void SetDbSettings(const DbSettings& settings) {
     CloseIdleDbConnections();
 }
 
-void ReloadDbSettings() {
-    {
-        QMutexLocker lock(&g_mutex);
-        g_settings.reset();
-    }
-    CloseIdleDbConnections();
-}
-
 QString ConnectionStringFor(Catalog catalog) { return ConnectionStringFor(CatalogName(catalog)); }
 
 QString ConnectionStringFor(const QString& catalog) {

@@ -55,7 +55,6 @@ QStringList DbSettingsProblems(QSettings& installSettings);
 // The settings every connection uses: read once from the installation settings, or as set.
 DbSettings CurrentDbSettings();
 void SetDbSettings(const DbSettings& settings);
-void ReloadDbSettings();
 
 // The connection text of a catalog, for display: the keywords of the program's connection text
 // in their order, with the password masked. Connections are opened from the settings, never

@@ -15,7 +15,6 @@
 #include "common/qt/form_registry.h"
 #include "common/qt/qt_dialogs.h"
 #include "costing/windows/lock.h"
-#include "quotes/data/Customer.h"
 #include "quotes/data/db_connection.h"
 #include "quotes/data/db_error.h"
 #include "quotes/data/Item.h"
@@ -403,8 +402,6 @@ void QuoteManager::Form_Load() {
     SSTab1->setTabEnabled(1, false);
 }
 
-void QuoteManager::Form_Unload() {}
-
 void QuoteManager::closeEvent(QCloseEvent* e) {
     // The close box asks as "Close Program" does; No keeps the window.
     e->ignore();
@@ -777,24 +774,6 @@ void QuoteManager::lblExWorksPrice_Change() {
 }
 
 // ---- customers ---------------------------------------------------------------------------------
-
-void QuoteManager::FillCustomers(const Customer& customers) {
-    auto& accounts = Ctx().CustomerAccounts;
-    accounts = customers.GetAccount();
-    const int n = customers.GetCustomerCount();
-    {
-        const QSignalBlocker a(ComCustomers), b(ComContacts);
-        ComCustomers->clear();
-        ComContacts->clear();
-        for (int i = 0; i < n; ++i) {
-            ComCustomers->addItem(customers.GetCustomers()[i]);
-            ComContacts->addItem(customers.GetContact()[i]);
-        }
-        ComCustomers->setCurrentIndex(n > 0 ? 0 : -1);
-        ComContacts->setCurrentIndex(-1);
-    }
-    if (n > 0) ComCustomers_Click();
-}
 
 void QuoteManager::ComCustomers_Click() {
     const int k = ComCustomers->currentIndex();

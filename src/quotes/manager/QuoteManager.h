@@ -21,7 +21,6 @@
 
 namespace qbk {
 
-class Customer;
 class Item;
 class QuoteHandler;
 class DbError;
@@ -89,7 +88,6 @@ public:
 
     // ---- handlers ----
     void Form_Load();
-    void Form_Unload();
     void ItemScroll_Change();
     void CmdAddItem_Click();
     void CmdDelete_Click();
@@ -129,8 +127,6 @@ public:
     void ShowItem(const Item& item);
     // The number shown in lblItemNumber, read as the panel's item number (0 for none).
     int16_t ShownItemNumber() const;
-    // Fills the customer and contact lists from `customers` and selects the first company.
-    void FillCustomers(const Customer& customers);
     // The customer panel's look-up object, made by the first company chosen.
     QuoteHandler* quoteHandler() const { return handler_.get(); }
 

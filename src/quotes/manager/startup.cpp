@@ -175,7 +175,7 @@ void StartUp() {
     m->show();
 
     m->SSTab1->setCurrentIndex(0);
-    m->FillCustomers(r.customers);
+    LoadCustomers(r.customers);
 
     ctx.EditingItem = false;
     ctx.AddingItem = false;
@@ -198,18 +198,23 @@ void ResetItemPanel() {
     m->Text2->setEnabled(false);
 }
 
-void LoadCustomers() {
+void LoadCustomers(const Customer& customers) {
     QuoteManager* m = FormInstance<QuoteManager>::get();
-    m->SSTab1->setCurrentIndex(0);
-    const QuoteContext& ctx = Quotation();
-    Customer customers;
-    try {
-        customers.GetCustomer(ctx.CurrentQuotationNumber, ctx.QuoteUniqueKey);
-    } catch (const DbError& e) {
-        AppDialogs().message(e.text().toStdString(), "", MsgIcon::Critical);
-        return;
+    auto& accounts = Quotation().CustomerAccounts;
+    accounts = customers.GetAccount();
+    const int n = customers.GetCustomerCount();
+    {
+        const QSignalBlocker a(m->ComCustomers), b(m->ComContacts);
+        m->ComCustomers->clear();
+        m->ComContacts->clear();
+        for (int i = 0; i < n; ++i) {
+            m->ComCustomers->addItem(customers.GetCustomers()[i]);
+            m->ComContacts->addItem(customers.GetContact()[i]);
+        }
+        m->ComCustomers->setCurrentIndex(n > 0 ? 0 : -1);
+        m->ComContacts->setCurrentIndex(-1);
     }
-    m->FillCustomers(customers);
+    if (n > 0) m->ComCustomers_Click();
 }
 
 void ConfirmQuit() {

@@ -9,6 +9,7 @@
 
 namespace qbk {
 
+class Customer;
 class Quote;
 
 // The object the process starts with: never shown; its load step runs StartUp.
@@ -32,8 +33,9 @@ Quote& CurrentQuote();
 void StartUp();
 // Empties the manager's item panel and money fields (a quotation that had no row yet).
 void ResetItemPanel();
-// Fills the manager's customer and contact lists and selects the first company.
-void LoadCustomers();
+// Fills the manager's customer and contact lists from the quote order's `customers` and selects
+// the first company.
+void LoadCustomers(const Customer& customers);
 // Asks "Are You Sure You Want To Quit ?"; Yes ends the program at once.
 void ConfirmQuit();
 // Presses the manager's "Delete".
