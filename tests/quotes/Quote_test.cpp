@@ -13,7 +13,6 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
-#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <deque>
@@ -223,7 +222,13 @@ INSTANTIATE_TEST_SUITE_P(Backends, QuoteDbTest, ::testing::Values(Backend::SQLit
                          BackendName);
 
 // Server connections kept between operations.
-class ServerConnections : public DbTest {};
+class ServerConnections : public DbTest {
+protected:
+    void TearDown() override {
+        SetDbTrustedIdleMs(-1);
+        DbTest::TearDown();
+    }
+};
 
 TEST_P(ServerConnections, OneDroppedWhileIdleIsNotUsedAgain) {
     AddQuoteOrder(6, 60);
@@ -241,7 +246,8 @@ TEST_P(ServerConnections, OneDroppedWhileIdleIsNotUsedAgain) {
         admin.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("terminator"));
-    QThread::msleep(1200);
+    // As after a pause: the kept connection is asked before it is used again.
+    SetDbTrustedIdleMs(0);
     FixedCommandLine cmd("/QUOTEID=6");
     ScriptedProbe probe({true});
     Quote q(probe, cmd);

@@ -33,6 +33,7 @@ QString DriverText(const QSqlError& e) {
 }
 
 QAtomicInteger<int> g_lockWaitMs{kDefaultDbLockWaitMs};
+QAtomicInteger<int> g_trustedIdleMs{kDefaultDbTrustedIdleMs};
 
 // An SQLite file name that opens the file only if it is there: SQLite would make a new, empty
 // one in its place otherwise.
@@ -125,6 +126,10 @@ void SetDbLockWaitMs(int ms) {
     g_lockWaitMs.storeRelaxed(ms > 0 ? ms : kDefaultDbLockWaitMs);
     CloseIdleDbConnections();   // kept connections were set up with the old wait
 }
+
+int DbTrustedIdleMs() { return g_trustedIdleMs.loadRelaxed(); }
+
+void SetDbTrustedIdleMs(int ms) { g_trustedIdleMs.storeRelaxed(ms >= 0 ? ms : kDefaultDbTrustedIdleMs); }
 
 QString UnpairedSurrogatesReplaced(const QString& s) {
     QString out;
@@ -248,7 +253,6 @@ namespace {
 // transaction or result left over, but without a new login each time. Checked before reuse.
 constexpr size_t kIdlePerKey = 4;
 constexpr qint64 kIdleMs = 5 * 60 * 1000;
-constexpr qint64 kTrustedIdleMs = 1000;
 
 QAtomicInteger<quint64> g_poolGeneration;
 
@@ -312,7 +316,7 @@ DbConnection::DbConnection(Catalog catalog, QString operation, const DbSettings&
             bool alive = c.since.elapsed() < kIdleMs && db_.isOpen();
             // Within a burst of operations the connection was in use a moment ago; after a pause
             // the server may have dropped it, so it is asked first.
-            if (alive && c.since.elapsed() > kTrustedIdleMs) {
+            if (alive && c.since.elapsed() >= g_trustedIdleMs.loadRelaxed()) {
                 QSqlQuery ping(db_);
                 alive = ping.exec(QStringLiteral("SELECT 1")) && ping.next();
             }

@@ -120,6 +120,13 @@ inline constexpr int kDefaultDbLockWaitMs = 10000;
 int DbLockWaitMs();
 void SetDbLockWaitMs(int ms);   // 0 or less: the default; connections opened from now on
 
+// How long a kept server connection is used again without asking the server first whether it is
+// still there: within a burst of operations it was in use a moment ago, after a pause the server
+// may have dropped it. 0: asked every time.
+inline constexpr int kDefaultDbTrustedIdleMs = 1000;
+int DbTrustedIdleMs();
+void SetDbTrustedIdleMs(int ms);   // below 0: the default
+
 // Whether a statement gave up waiting for a row or file another session holds (SQLite's busy
 // wait ran out, or the server's lock timeout), and what the user is told then.
 bool IsDbLockWaitError(const QSqlError& error, SqlDialect dialect);
