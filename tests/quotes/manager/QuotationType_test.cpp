@@ -155,6 +155,7 @@ TEST_P(QuotationTypeTest, TheWindowItsOptionsAndLabelsAreYellow) {
         w->Command2->click();
     };
     CreateQuoteDocument();
+    EXPECT_EQ(shown, 1);
 }
 
 TEST_P(QuotationTypeTest, OpensOnTheStoredContactAndStoresEachChoice) {

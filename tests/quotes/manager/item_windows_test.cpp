@@ -81,6 +81,8 @@ protected:
     std::function<void(Qty*)> onQty;
     std::function<void(ViewItem*)> onView;
     std::function<void(DeletedItem*)> onDeleted;
+    // How often each of them was shown.
+    int qtyShown = 0, viewShown = 0, deletedShown = 0;
 
     void SetUp() override {
         DbTest::SetUp();
@@ -90,12 +92,15 @@ protected:
         platform::SetAppSecretStore(&keyring);
         SetModalRunner([this](QDialog* d) {
             if (auto* q = qobject_cast<Qty*>(d)) {
+                ++qtyShown;
                 ASSERT_TRUE(onQty) << "quantity window";
                 onQty(q);
             } else if (auto* v = qobject_cast<ViewItem*>(d)) {
+                ++viewShown;
                 ASSERT_TRUE(onView) << "view window";
                 onView(v);
             } else if (auto* del = qobject_cast<DeletedItem*>(d)) {
+                ++deletedShown;
                 ASSERT_TRUE(onDeleted) << "deleted-items window";
                 onDeleted(del);
             } else {
@@ -1001,6 +1006,7 @@ TEST_P(ItemWindowShots, Screenshots) {
         view->Command3->click();
     };
     Manager()->Command3->click();
+    EXPECT_EQ(viewShown, 1);
 
     ItemValues v;
     for (int k = 1; k <= 6; ++k) StoreDirectly(v);
@@ -1013,6 +1019,7 @@ TEST_P(ItemWindowShots, Screenshots) {
         d->CmdClose->click();
     };
     Manager()->CmdRestore->click();
+    EXPECT_EQ(deletedShown, 1);
 
     Manager()->ItemScroll->setValue(1);
     StartEditing();
@@ -1024,7 +1031,9 @@ TEST_P(ItemWindowShots, Screenshots) {
         Save(q, "Qty.png");
         q->hide();
     };
+    qtyShown = 0;
     Costing()->Save->click();
+    EXPECT_EQ(qtyShown, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, ItemWindowShots, ::testing::Values(Backend::SQLite), BackendName);
