@@ -7,10 +7,9 @@
 #include <xcb/xcb.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QStandardPaths>
-#include <QThread>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -173,22 +172,17 @@ public:
     std::vector<Shown> seen;
 
 private:
-    // The screen a moment later (the X server takes the program's requests in its own time), but
-    // with no event of the program handled meanwhile: only what the program sent itself counts.
+    // The screen once the X server has dealt with every request the program sent: a round trip on
+    // the program's own connection, after which its paints are in the window. No event of the
+    // program is handled meanwhile: only what the program sent itself counts.
     void look() {
         ASSERT_TRUE(FormInstance<Progress>::isLoaded());
         const Progress& p = *FormInstance<Progress>::get();
-        const bool empty = p.ProgressBar1->value() == p.ProgressBar1->minimum();
-        const int before = seen.empty() ? 0 : seen.back().barPixels;
-        Shown s;
-        QElapsedTimer waited;
-        waited.start();
-        do {
-            s = Measure(FromServer(static_cast<xcb_window_t>(p.winId())), p);
-            if (s.yellow > 0.5 && s.textPixels > 20 && (empty || s.barPixels > before)) break;
-            QThread::msleep(10);
-        } while (waited.elapsed() < 1000);
-        seen.push_back(s);
+        const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        ASSERT_NE(x11, nullptr);
+        xcb_connection_t* program = x11->connection();
+        std::free(xcb_get_input_focus_reply(program, xcb_get_input_focus(program), nullptr));
+        seen.push_back(Measure(FromServer(static_cast<xcb_window_t>(p.winId())), p));
     }
 
     ProgressForm real;
