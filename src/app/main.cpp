@@ -1,5 +1,6 @@
 // QBK VANTA: heat-pipe heat-recovery coil selection and rating.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -37,16 +38,35 @@ public:
         std::fflush(stdout);
     }
 
+    // "window control", with " = text" for a text box; "none" without a control.
+    static QString Control(const QWidget* w) {
+        if (!w) return QStringLiteral("none");
+        const auto* box = qobject_cast<const QLineEdit*>(w);
+        return w->window()->objectName() + u' ' + w->objectName() + (box ? QStringLiteral(" = ") + box->text() : QString());
+    }
+
+    static void Say(const QString& line) {
+        std::printf("%s\n", qPrintable(line));
+        std::fflush(stdout);
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w) return false;
         if (event->type() == QEvent::Show && w->objectName() == QLatin1String("QuoteManager")) {
             QTimer::singleShot(0, [] { ReportManager(); });
+        } else if (event->type() == QEvent::Show && w->isWindow()) {
+            // Once the showing is done.
+            QTimer::singleShot(0, [name = w->objectName()] { Say(QStringLiteral("shown: ") + name); });
         } else if (event->type() == QEvent::FocusIn) {
-            const auto* box = qobject_cast<QLineEdit*>(w);
-            std::printf("focus: %s %s%s%s\n", qPrintable(w->window()->objectName()), qPrintable(w->objectName()),
-                        box ? " = " : "", box ? qPrintable(box->text()) : "");
-            std::fflush(stdout);
+            Say(QStringLiteral("focus: ") + Control(w));
+        } else if (event->type() == QEvent::KeyPress) {
+            // Tab and Shift, once dealt with: the control that has the keyboard then. Told for the
+            // control the key reaches first, not again as it goes on to its parents.
+            const auto key = static_cast<QKeyEvent*>(event)->key();
+            const QWidget* focus = QApplication::focusWidget();
+            if ((key == Qt::Key_Tab || key == Qt::Key_Shift) && w == (focus ? focus : w->window()))
+                QTimer::singleShot(0, [] { Say(QStringLiteral("keyed: ") + Control(QApplication::focusWidget())); });
         }
         return false;
     }
@@ -88,8 +108,9 @@ int main(int argc, char** argv) {
         });
     }
     // Quotation-mode check: QBKVANTA_STARTUP_PROBE=quotation reports on standard output what the
-    // quotation manager shows once the program runs and each time it is shown again, and which
-    // control takes the keyboard (with a text box's text), so that a test driving the program
+    // quotation manager shows once the program runs and each time it is shown again, each other
+    // window shown, which control takes the keyboard (with a text box's text), and where the
+    // keyboard is once a Tab or a Shift has been dealt with, so that a test driving the program
     // through the X server knows where its keys go; the program runs on.
     if (qgetenv("QBKVANTA_STARTUP_PROBE") == "quotation") {
         static QuotationProbe probe;

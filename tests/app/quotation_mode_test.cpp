@@ -124,10 +124,9 @@ protected:
         return ::testing::AssertionFailure() << p.readAllStandardError().toStdString();
     }
 
-    // The program's reports, line by line as they come; `focus` is the last "focus:" report.
+    // The program's reports, line by line as they come.
     QList<QByteArray> lines;
     QByteArray partial;
-    std::string focus;
     std::string seen;
 
     // The program's next line starting with `prefix` (the lines before it are passed over), or
@@ -138,7 +137,6 @@ protected:
             while (!lines.isEmpty()) {
                 const QByteArray line = lines.takeFirst();
                 seen += line.toStdString() + "\n";
-                if (line.startsWith("focus: ")) focus = line.mid(7).toStdString();
                 if (line.startsWith(prefix)) return line.toStdString();
             }
             if (deadline.hasExpired() || program.state() == QProcess::NotRunning) return {};
@@ -173,27 +171,33 @@ protected:
         return report;
     }
 
+    // The key pressed in the window titled `title`, and the program's report, once it has dealt
+    // with it, of the control that has the keyboard ("window control[ = text]"); empty when the
+    // key could not be pressed or no report came. Only Tab and Shift are reported.
+    std::string Keyed(const char* title, const char* key) {
+        if (!User({QStringLiteral("key"), QString::fromLatin1(title), QString::fromLatin1(key)})) return {};
+        const std::string line = Next("keyed: ");
+        return line.empty() ? line : line.substr(std::strlen("keyed: "));
+    }
+
     // Tab through the window titled `title` until the control `control` of the window `window`
-    // has the keyboard; its focus report ("window control[ = text]"), or empty after 60 steps.
-    // A window that takes the keyboard reports its focus too: after each Tab, the reports are
-    // read until none follows.
+    // has the keyboard; its report ("window control[ = text]"), or empty after 60 steps. Shift,
+    // which moves nothing, tells where the keyboard is to begin with.
     std::string FocusOn(const char* title, const std::string& window, const std::string& control) {
         const std::string wanted = window + " " + control;
-        const auto there = [&] { return focus == wanted || focus.rfind(wanted + " = ", 0) == 0; };
-        while (!Next("focus: ", 300).empty()) {
-        }
-        for (int step = 0; step < 60; ++step) {
-            if (there()) {
-                while (!Next("focus: ", 300).empty()) {
-                }
-                if (there()) return focus;
-            }
-            if (!User({QStringLiteral("key"), QString::fromLatin1(title), QStringLiteral("Tab")})) return {};
-            if (Next("focus: ", 5000).empty()) continue;
-            while (!Next("focus: ", 300).empty()) {
-            }
+        const auto there = [&](const std::string& at) { return at == wanted || at.rfind(wanted + " = ", 0) == 0; };
+        std::string at = Keyed(title, "Shift_L");
+        for (int step = 0; step < 60 && !at.empty(); ++step) {
+            if (there(at)) return at;
+            at = Keyed(title, "Tab");
         }
         return {};
+    }
+
+    // The program's report that its window `name` was shown.
+    ::testing::AssertionResult Shown(const char* name) {
+        if (!Next((std::string("shown: ") + name).c_str()).empty()) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "no window " << name << " shown; the program said:\n" << seen;
     }
 
     // The control of the window titled `title` pressed from the keyboard (Tab to it, then space).
@@ -277,6 +281,7 @@ TEST_F(QuotationMode, AnItemCostedAndSavedWithItsQuantityShowsInTheManagerAndEdi
     // Add, and Yes: the splash, then the main window.
     ASSERT_TRUE(Press(kManagerTitle, "QuoteManager", "CmdAddItem"));
     ASSERT_TRUE(User({QStringLiteral("answer"), QStringLiteral("Add New Item"), QStringLiteral("y")})) << Said();
+    ASSERT_TRUE(Shown("frmHR"));
     const char* main = kMainTitle.c_str();
     const std::string supply = FocusOn(main, "frmHR", "txtAirVolSupplyVertical");
     ASSERT_FALSE(supply.empty()) << seen;
@@ -288,8 +293,10 @@ TEST_F(QuotationMode, AnItemCostedAndSavedWithItsQuantityShowsInTheManagerAndEdi
     ASSERT_TRUE(Press(main, "frmHR", "cmdCosting"));
 
     // The costing window (no password while a quotation is open): Calculate, Save.
+    ASSERT_TRUE(Shown("frmHRCosting"));
     ASSERT_TRUE(Press(kCostingTitle, "frmHRCosting", "cmdcost"));
     ASSERT_TRUE(Press(kCostingTitle, "frmHRCosting", "Save"));
+    ASSERT_TRUE(Shown("Qty"));
     ASSERT_FALSE(FocusOn("Quantity", "Qty", "txtQty").empty()) << seen;
     ASSERT_TRUE(User({QStringLiteral("key"), QStringLiteral("Quantity"), QStringLiteral("ctrl+a"), QStringLiteral("2")}));
     ASSERT_TRUE(User({QStringLiteral("key"), QStringLiteral("Quantity"), QStringLiteral("Return")}));
@@ -303,7 +310,7 @@ TEST_F(QuotationMode, AnItemCostedAndSavedWithItsQuantityShowsInTheManagerAndEdi
     // Edit, and Yes: the main window again with the item's values.
     ASSERT_TRUE(Press(kManagerTitle, "QuoteManager", "CmdEdit"));
     ASSERT_TRUE(User({QStringLiteral("answer"), QStringLiteral("Edit Item"), QStringLiteral("y")})) << Said();
-    focus.clear();
+    ASSERT_TRUE(Shown("frmHR"));
     EXPECT_EQ(FocusOn(main, "frmHR", "txtAirVolSupplyVertical"), "frmHR txtAirVolSupplyVertical = 2.3") << seen;
 }
 

@@ -4,7 +4,8 @@
 //   qbk_xcb_user answer TITLE CHAR  types one character into the window until the window goes
 //                                   (a box shown a moment ago may not take keys yet)
 //   qbk_xcb_user key TITLE KEY...  gives the window the keyboard and presses each KEY once in it:
-//                                  a character, space, Tab, Return, Down, Escape, Alt_L or ctrl+CHAR
+//                                  a character, space, Tab, Return, Down, Escape, Alt_L, Shift_L or
+//                                  ctrl+CHAR
 // Waits up to ten seconds for a shown window with exactly this title (_NET_WM_NAME or WM_NAME);
 // exits 0 once done, 1 when no such window came (or it did not go), 2 without a display.
 #include <xcb/xcb.h>
@@ -62,7 +63,7 @@ xcb_keysym_t KeysymOf(const std::string& name) {
         const char* name;
         xcb_keysym_t sym;
     } named[] = {{"Tab", 0xff09}, {"Return", 0xff0d}, {"Down", 0xff54},
-                 {"Escape", 0xff1b}, {"Alt_L", 0xffe9}, {"space", 0x20}};
+                 {"Escape", 0xff1b}, {"Alt_L", 0xffe9}, {"Shift_L", 0xffe1}, {"space", 0x20}};
     for (const auto& n : named)
         if (name == n.name) return n.sym;
     return name.size() == 1 ? static_cast<xcb_keysym_t>(static_cast<unsigned char>(name[0])) : 0;
@@ -105,12 +106,16 @@ bool Focused(xcb_connection_t* c, xcb_window_t w) {
 
 void SendKey(xcb_connection_t* c, xcb_window_t root, xcb_window_t w, xcb_keycode_t code, uint8_t type, uint16_t state) {
     // Each press and release its own time, as from a keyboard (the same time on both reads as
-    // a key held down).
-    static xcb_timestamp_t time = static_cast<xcb_timestamp_t>(std::time(nullptr)) * 1000u;
+    // a key held down), later than any key of a helper run before: the clock in milliseconds.
+    static xcb_timestamp_t last = 0;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const auto ms = static_cast<xcb_timestamp_t>(static_cast<unsigned long long>(now.tv_sec) * 1000u + now.tv_nsec / 1000000);
+    last = ms > last ? ms : last + 1;
     xcb_key_press_event_t e{};
     e.response_type = type;
     e.detail = code;
-    e.time = time += 10;
+    e.time = last;
     e.root = root;
     e.event = w;
     e.child = XCB_NONE;
@@ -200,8 +205,10 @@ int main(int argc, char** argv) {
             SendKey(c, screen->root, w, code, XCB_KEY_PRESS, state);
             SendKey(c, screen->root, w, code, XCB_KEY_RELEASE, sym == 0xffe9 ? static_cast<uint16_t>(XCB_MOD_MASK_1) : state);
             xcb_flush(c);
-            usleep(50000);
+            if (k + 1 < argc) usleep(50000);
         }
+        // Done once the server has dealt with every request sent.
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
         xcb_disconnect(c);
         return 0;
     } else {
