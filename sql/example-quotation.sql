@@ -1,35 +1,30 @@
--- An example CRM quote order for trying quotation mode on the embedded SQLite catalogs: quote
--- order 4711 (quotation 12 of 12 November 2026) for Riverside Air Systems Ltd, with its main contact,
--- a second contact, and a coil quotation of two water coils.
+-- An example CRM quote order for trying quotation mode: quote order 4711 (quotation 12 of
+-- 12 November 2026) for Riverside Air Systems Ltd (account RAS0001), with its main contact, a
+-- second contact, and coil quotation 4711 of two water coils (items 4701 and 4702, each with its
+-- cost breakdown).
 --
--- Run it in the data folder, where the catalog files are (scripts/load-example-quotation does it,
--- and first makes any catalog file that is not there yet):
---   cd ~/.local/share/QBKVANTA/QBKVANTA && sqlite3 -bail qbkquoteprog.sqlite < .../example-quotation.sql
--- Loading it again puts the same rows back.
-ATTACH 'goldmine.sqlite' AS goldmine;
-ATTACH 'coildata.sqlite' AS coildata;
+-- Plain rows of the CRM-side catalogs, every column with a default given, named schema.table as both the embedded SQLite catalogs
+-- (attached under these names) and the PostgreSQL schemas take them. Load them with
+-- scripts/load-example-quotation, which adds only the rows that are not there yet and refuses,
+-- changing nothing, where the catalogs hold any of them otherwise.
 
-BEGIN;
-
-INSERT OR REPLACE INTO main.quoteord (uniquekey, QUOTENUM, PROJECTDET, DATEQRXED, contactref, maincontact,
-                                      SpecificationStatus)
+INSERT INTO qbkquoteprog.quoteord (uniquekey, QUOTENUM, PROJECTDET, DATEQRXED, contactref, maincontact,
+                                SpecificationStatus)
 VALUES (4711, 12, 'Riverside Offices, Phase 2', '2026-11-12', 'RAS0001', 'Carl Jones', 'Firm');
 
-INSERT OR REPLACE INTO goldmine.contact1 (ACCOUNTNO, COMPANY, CONTACT, PHONE1, FAX, ADDRESS1, ADDRESS2, ADDRESS3,
-                                          CITY, STATE, ZIP)
+INSERT INTO goldmine.contact1 (ACCOUNTNO, COMPANY, CONTACT, PHONE1, FAX, ADDRESS1, ADDRESS2, ADDRESS3,
+                               CITY, STATE, ZIP)
 VALUES ('RAS0001', 'Riverside Air Systems Ltd', 'Carl Jones', '01632 960100', '01632 960101', 'Unit 7',
         'Dock Road', 'Marfleet', 'Hull', 'East Yorkshire', 'HU9 1AA');
 
-INSERT OR REPLACE INTO goldmine.contsupp (Recid, AccountNo, rectype, Contact, PHONE, FAX)
+INSERT INTO goldmine.contsupp (Recid, AccountNo, rectype, Contact, PHONE, FAX)
 VALUES ('RAS0001-C1', 'RAS0001', 'C', 'Carl Jones', '01632 960102', '01632 960101'),
        ('RAS0001-C2', 'RAS0001', 'C', 'Dana Price', '01632 960103', '01632 960101');
 
 -- The coil quotation of the same quote order, with two priced items (each with its cost breakdown).
-DELETE FROM coildata.CostBreakdown WHERE ItemID IN (SELECT ItemID FROM coildata.Item WHERE UniqueKey = 4711);
-DELETE FROM coildata.Item WHERE UniqueKey = 4711;
-INSERT OR REPLACE INTO coildata.CustomerQuote (UniqueKey, QuoteID, QuoteNo, NumberOfItems, Date, Carriage, Delivery,
-                                               CarriageType, Notes)
-VALUES (4711, 4711, 12, 2, '2026-11-13', 25, 6, 'None', 'Prices held for 30 days.');
+INSERT INTO coildata.CustomerQuote (UniqueKey, QuoteID, QuoteNo, NumberOfItems, Date, Carriage, Delivery,
+                                    CarriageType, Notes, DeliveryAddress, AddorEdit, ItemNo)
+VALUES (4711, 4711, 12, 2, '2026-11-13', 25, 6, 'None', 'Prices held for 30 days.', NULL, '', 0);
 
 INSERT INTO coildata.Item (ItemID, UniqueKey, QuoteID, QuoteNo, ItemNo, ItemDeleted, TotalPrice, CoilCode, CoilType,
                            TubeDiameter, Mark, FinMaterial, CasingStyle, CasingMaterial, CircuitType, CoilArrangement,
@@ -57,5 +52,3 @@ INSERT INTO coildata.CostBreakdown (ItemID, TotalCost, Carriage, GrossMargin, We
                                     Labour)
 VALUES (4701, 800, 0, 30, 40, 60, 120, 64),
        (4702, 1210, 0, 30, 22, 31, 90, 48);
-
-COMMIT;
