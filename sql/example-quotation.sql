@@ -3,8 +3,9 @@
 -- second contact, and coil quotation 4711 of two water coils (items 4701 and 4702, each with its
 -- cost breakdown).
 --
--- Plain rows of the CRM-side catalogs, every column with a default given, named schema.table as both the embedded SQLite catalogs
--- (attached under these names) and the PostgreSQL schemas take them. Load them with
+-- Plain rows of the CRM-side catalogs, every column that has a default given, named schema.table
+-- as both the embedded SQLite catalogs (attached under these names) and the PostgreSQL schemas
+-- take them. Load them with
 -- scripts/load-example-quotation, which adds only the rows that are not there yet and refuses,
 -- changing nothing, where the catalogs hold any of them otherwise.
 
