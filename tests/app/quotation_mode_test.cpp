@@ -375,6 +375,8 @@ TEST_F(ExampleQuotation, OpensInTheManagerAndMakesTheCoilDocuments) {
     EXPECT_EQ(report.at("number"), "0012/26");
     EXPECT_EQ(report.at("project"), "Riverside Offices, Phase 2");
     EXPECT_EQ(report.at("customers"), "Riverside Air Systems Ltd");
+    // Its coil items belong to the coil documents: the manager has none of its own.
+    EXPECT_EQ(report.at("counter"), " 0 / 0");
 
     for (const char* form : {"table", "bookmark", "contract-review"}) {
         const QString out = dir.filePath(QString::fromLatin1(form) + QStringLiteral(".docx"));
@@ -388,6 +390,30 @@ TEST_F(ExampleQuotation, OpensInTheManagerAndMakesTheCoilDocuments) {
         EXPECT_EQ(coil.exitCode(), 0) << form << ": " << coil.readAllStandardError().toStdString();
         EXPECT_GT(docx::ReadDocx(out.toStdString()).tables.size(), 0u) << form;
     }
+}
+
+// The README's way to the first item of the example: Add, Calculate, Costing, Calculate, Save and
+// the quantity, with no costing password asked while the quotation is open.
+TEST_F(ExampleQuotation, TheFirstItemIsAddedAsTheReadmeSays) {
+    StartProgram();
+    ASSERT_EQ(ReadReport()["counter"], " 0 / 0") << seen << program.readAllStandardError().toStdString();
+
+    ASSERT_TRUE(Press(kManagerTitle, "QuoteManager", "CmdAddItem"));
+    ASSERT_TRUE(User({QStringLiteral("answer"), QStringLiteral("Add New Item"), QStringLiteral("y")})) << Said();
+    const char* main = kMainTitle.c_str();
+    ASSERT_TRUE(Press(main, "frmHR", "cmdCalculate"));
+    ASSERT_TRUE(Press(main, "frmHR", "cmdCosting"));
+    ASSERT_TRUE(Press(kCostingTitle, "frmHRCosting", "cmdcost"));
+    ASSERT_TRUE(Press(kCostingTitle, "frmHRCosting", "Save"));
+    ASSERT_FALSE(FocusOn("Quantity", "Qty", "txtQty").empty()) << seen;
+    ASSERT_TRUE(User({QStringLiteral("key"), QStringLiteral("Quantity"), QStringLiteral("ctrl+a"), QStringLiteral("3")}));
+    ASSERT_TRUE(User({QStringLiteral("key"), QStringLiteral("Quantity"), QStringLiteral("Return")}));
+
+    auto report = ReadReport();
+    ASSERT_EQ(report["quotation manager shown"], "yes") << seen << program.readAllStandardError().toStdString();
+    EXPECT_EQ(report["item"], "1");
+    EXPECT_EQ(report["counter"], " 1 / 1");
+    EXPECT_EQ(report["quantity"], "3");
 }
 
 }  // namespace
