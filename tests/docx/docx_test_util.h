@@ -148,6 +148,31 @@ inline std::vector<std::string> PdfPageTexts(const fs::path& pdf, bool layout = 
     return pages;
 }
 
+// The words of each page of a PDF file with where they stand (points from the page's top), as
+// pdftotext -bbox reads them.
+struct PdfWord {
+    double top = 0, bottom = 0;
+    std::string text;
+};
+struct PdfPage {
+    double height = 0;
+    std::vector<PdfWord> words;
+};
+inline std::vector<PdfPage> PdfPageWords(const fs::path& pdf) {
+    const std::string html = Shell("pdftotext -bbox " + Quote(pdf) + " - 2>/dev/null");
+    static const std::regex tag(R"RE(<page width="[\d.]+" height="([\d.]+)">|<word xMin="[\d.]+" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)RE");
+    std::vector<PdfPage> pages;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), tag); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        if (m[1].matched) {
+            pages.push_back({std::stod(m[1]), {}});
+        } else if (!pages.empty()) {
+            pages.back().words.push_back({std::stod(m[2]), std::stod(m[3]), m[4]});
+        }
+    }
+    return pages;
+}
+
 // Every XML part of the saved file passes xmllint.
 inline void ExpectWellFormedParts(const fs::path& file) {
     int st = 0;

@@ -98,6 +98,13 @@ void WriteSummaryTable(docx::Document& doc, const std::vector<Item>& items, cons
     }
     for (int c = 1; c <= 4; ++c) table.Cell(1, c).SetVerticalAlignment(docx::CellVerticalAlignment::Center);
     table.Row(1).SetHeight(kRowHeight);
+    // A table that runs over a page repeats its heading row there; no row breaks across pages, and
+    // the last two item rows (the heading row beside a single item) go with the totals.
+    table.Row(1).SetHeadingFormat(true);
+    for (int r = 1; r <= n + 1; ++r) {
+        table.Row(r).SetAllowBreakAcrossPages(false);
+        if (r >= n) table.Row(r).Range().SetKeepWithNext(true);
+    }
     for (int r = 2; r <= n + 1; ++r) {
         const Item& item = items[static_cast<size_t>(r - 2)];
         const std::string values[] = {item.Mark().toStdString(), std::to_string(item.ExWorksPriceUK()),
@@ -123,12 +130,13 @@ void WriteSummaryTable(docx::Document& doc, const std::vector<Item>& items, cons
     rows.push_back(
         {"Installation", "", t.Installation > 0 ? Money(t.Installation) : std::string("Your scope"), B::None});
     rows.push_back({"Total Price", "GBP", Money(t.Total), B::LabelQuantityAndAmount});
-    // The totals rows stay whole and on the page of the price sentence, which the templates keep
-    // with the terms and the closing: the letter never ends on a page of its closing alone.
-    for (const auto& total : rows) {
+    // The totals rows stay whole and together, and never leave the last item rows; the price
+    // sentence, which the templates keep with the terms and the closing, may begin the next page.
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const TotalsRow& total = rows[k];
         auto row = table.AddRow();
         row.SetAllowBreakAcrossPages(false);
-        row.Range().SetKeepWithNext(true);
+        row.Range().SetKeepWithNext(k + 1 < rows.size());
         const std::string* texts[] = {&total.label, nullptr, &total.quantity, &total.amount};
         for (int c = 1; c <= 4; ++c) {
             auto cell = row.Cell(c).Range();

@@ -1,4 +1,4 @@
-// Coil documents as LibreOffice lays them out: several saved files converted to PDF in one run,
+// Documents as LibreOffice lays them out: several saved files converted to PDF in one run,
 // each PDF read back page by page (pdftotext -layout) with its page count (pdfinfo).
 #pragma once
 
@@ -31,7 +31,7 @@ inline bool OfficeAvailable() {
 
 // Converts `files` (all in one folder) to PDF with one LibreOffice run and reads each back, with
 // pdftotext's -layout unless `layout` is false; the output of the run goes to `log`. With
-// QBK_KEEP_COIL_PDF_DIR set, the PDFs are also copied there for a look.
+// QBK_KEEP_COIL_PDF_DIR set, the PDFs and the documents are also copied there for a look.
 inline std::vector<LaidOut> LayOut(const std::vector<std::filesystem::path>& files, std::string* log,
                                    bool layout = true) {
     namespace dt = docx::test;
@@ -49,8 +49,9 @@ inline std::vector<LaidOut> LayOut(const std::vector<std::filesystem::path>& fil
         std::smatch m;
         if (std::regex_search(info, m, pagesLine)) out[i].pages = std::stoi(m[1]);
         if (const char* keep = std::getenv("QBK_KEEP_COIL_PDF_DIR"))
-            std::filesystem::copy_file(pdf, std::filesystem::path(keep) / pdf.filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
+            for (const auto& kept : {pdf, files[i]})
+                std::filesystem::copy_file(kept, std::filesystem::path(keep) / kept.filename(),
+                                           std::filesystem::copy_options::overwrite_existing);
         out[i].text = dt::PdfPageTexts(pdf, layout);
     }
     return out;

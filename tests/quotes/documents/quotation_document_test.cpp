@@ -123,10 +123,10 @@ TEST_P(WorkedExample, TableLayoutWidthsHeightsFontsBoldAndBorders) {
             }
 }
 
-// The end of the letter holds together on one page: the totals rows are whole and kept with the
-// next, and so is every paragraph from the price sentence to the closing's last line, on both
-// documents; the item rows may run onto the next page.
-TEST_P(WorkedExample, TotalsPriceSentenceTermsAndClosingKeptTogether) {
+// The price table keeps its totals with its last two item rows and repeats its heading row on a
+// page it runs onto; no row breaks. The price sentence, the terms and the closing stand in one row
+// that cannot break, so that they go to a page together, and apart from the table they follow.
+TEST_P(WorkedExample, TotalsKeptWithTheLastItemsAndTheClosingWithThePriceSentence) {
     addWorkedExampleItems();
     for (bool unitedKingdom : {true, false}) {
         SCOPED_TRACE(unitedKingdom ? "United Kingdom" : "Zovor");
@@ -136,21 +136,22 @@ TEST_P(WorkedExample, TotalsPriceSentenceTermsAndClosingKeptTogether) {
         const auto& t = summary();
         ASSERT_EQ(t.rows.size(), 11u);
         for (size_t r = 0; r < t.rows.size(); ++r) {
-            EXPECT_EQ(t.rows[r].cantSplit, r >= 4) << r;   // the heading and three items, then the totals
-            EXPECT_EQ(t.rows[r].keepNext, r >= 4) << r;
+            EXPECT_TRUE(t.rows[r].cantSplit) << r;
+            EXPECT_EQ(t.rows[r].header, r == 0) << r;
+            // The heading and the first item, then items 2 and 3 with the totals, "Total Price" last.
+            EXPECT_EQ(t.rows[r].keepNext, r >= 2 && r + 1 < t.rows.size()) << r;
         }
-        const auto& ps = read.paragraphs;
-        auto at = [&](const std::string& start) {
-            for (size_t k = 0; k < ps.size(); ++k)
-                if (!ps[k].inTable && ps[k].text.starts_with(start)) return k;
-            ADD_FAILURE() << "no paragraph " << start;
-            return ps.size();
-        };
-        const size_t price = at("Total Supply Price for"), closing = at("Yours faithfully,"),
-                     last = at("for and on behalf of");
-        ASSERT_LT(price, closing);
-        ASSERT_LT(closing, last);
-        for (size_t k = price; k < last; ++k) EXPECT_TRUE(ps[k].keepNext) << k << ": " << ps[k].text;
+        const docx::ReadTable* closing = nullptr;
+        for (const auto& table : read.tables)
+            if (!table.rows.empty() && table.rows[0].cells[0].text.starts_with("Total Supply Price for")) closing = &table;
+        ASSERT_NE(closing, nullptr);
+        ASSERT_EQ(closing->rows.size(), 1u);
+        ASSERT_EQ(closing->rows[0].cells.size(), 1u);
+        EXPECT_TRUE(closing->rows[0].cantSplit);
+        const std::string& text = closing->rows[0].cells[0].text;
+        for (const char* part : {"Terms of this offer", "We trust that our offer", "Yours faithfully,", "for and on behalf of"})
+            EXPECT_NE(text.find(part), std::string::npos) << part;
+        EXPECT_TRUE(closing->borders.empty() || closing->borders.begin()->second != "single");
     }
 }
 

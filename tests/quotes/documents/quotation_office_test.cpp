@@ -3,13 +3,16 @@
 // item's technical column present; the letter's closing stays on the page of its price sentence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <iostream>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
 
 #include "quotation_fixture.h"
+#include "quotes/coil_documents/coil_office.h"
 
 namespace qbk::test {
 namespace {
@@ -94,74 +97,138 @@ std::vector<qd::SalesContact> ShippedContacts() {
     return list;
 }
 
-// However the letter falls on its pages, "Yours faithfully," and the signature stand on the page
-// of the price sentence: the United Kingdom document and the Zovor document with each shipped
-// sales contact (the second has a title and a mobile line), for 1 to 11 items.
-TEST_P(Office, TheClosingSharesItsPageWithThePriceSentence) {
-    int st = 0;
-    Shell("command -v soffice >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1", &st);
-    if (st != 0) GTEST_SKIP() << "LibreOffice (soffice) or pdftotext is not installed";
+// The body of a letter page, in points from the page's top: below the letterhead, above the footer.
+constexpr double kBodyTop = 87.9, kBodyBottom = 776.7;
+
+// Where the body text of a page begins and ends (0, 0 for a page without any).
+std::pair<double, double> BodyExtent(const docx::test::PdfPage& page) {
+    double top = 0, bottom = 0;
+    for (const auto& w : page.words) {
+        if (w.top < kBodyTop - 1 || w.bottom > kBodyBottom + 1) continue;
+        if (bottom == 0 || w.top < top) top = w.top;
+        bottom = std::max(bottom, w.bottom);
+    }
+    return {top, bottom};
+}
+
+// However the letter falls on its pages, the price table keeps its totals and heading and the
+// closing its price sentence: the United Kingdom document and the Zovor document with each shipped
+// sales contact (the second has a title and a mobile line), and both with a long company name and
+// address, for 1 to 30 items. On every letter page holding item rows the heading row stands; the
+// totals stand on the page of the last item row; "Yours faithfully," and the signature on the page
+// of the price sentence; and no letter page but the last is more than half blank unless what
+// follows it could not have stood there.
+TEST_P(Office, ThePriceTableKeepsItsTotalsAndTheClosingItsPriceSentence) {
+    if (!OfficeAvailable()) GTEST_SKIP() << "LibreOffice or the PDF tools are not installed";
     const auto contacts = ShippedContacts();
     ASSERT_EQ(contacts.size(), 3u);
 
+    struct Variant {
+        std::string name;
+        int contact;   // 0: the United Kingdom document; 1 to 3: the Zovor document with that contact
+        bool longAddress;
+    };
+    const std::vector<Variant> variants = {{"uk", 0, false},     {"zovor-1", 1, false},     {"zovor-2", 2, false},
+                                           {"zovor-3", 3, false}, {"uk-long", 0, true},     {"zovor-2-long", 2, true}};
+    // Pages of each variant, in the order above: the letter, then one technical page for each five items.
+    const std::map<int, std::vector<int>> expectedPages = {
+        {1, {2, 2, 2, 2, 2, 2}},   {3, {2, 2, 3, 2, 2, 3}},       {5, {3, 3, 3, 3, 3, 3}},
+        {6, {4, 4, 4, 4, 4, 4}},   {11, {5, 5, 5, 5, 5, 5}},      {30, {8, 8, 8, 8, 8, 8}}};
     struct Made {
         int items;
-        const qd::SalesContact* contact;   // null: the United Kingdom document
+        const Variant* variant;
         fs::path file;
-        int pages;                         // as laid out
+        int pages;
     };
-    // Pages of the United Kingdom document and of the Zovor document with the first, second and
-    // third contact: the letter (one page, or two once the summary or the contact's lines fill the
-    // first), then one technical page for each five items.
-    const std::map<int, std::array<int, 4>> expectedPages = {
-        {1, {2, 2, 2, 2}}, {3, {2, 2, 3, 2}}, {5, {3, 3, 3, 3}}, {6, {4, 4, 4, 4}}, {11, {5, 5, 5, 5}}};
     const fs::path dir = QFile::encodeName(documents).toStdString();
     std::vector<Made> made;
     std::vector<fs::path> files;
     for (const auto& [count, pages] : expectedPages) {
         newQuotation(9100 + count);
-        for (int k = 1; k <= count; ++k) addItem(QStringLiteral("Plant Room AHU-%1").arg(k), 1000 + 10 * k, k % 3 + 1);
-        for (size_t v = 0; v < pages.size(); ++v) {
-            const qd::SalesContact* contact = v == 0 ? nullptr : &contacts[v - 1];
+        for (int k = 1; k <= count; ++k)
+            addItem(QStringLiteral("Plant Room AHU-%1").arg(k, 2, 10, QChar('0')), 1000 + 10 * k, k % 3 + 1);
+        for (size_t v = 0; v < variants.size(); ++v) {
+            const Variant& variant = variants[v];
             auto in = input();
             in.Contacts = contacts;
-            in.UnitedKingdom = contact == nullptr;
-            if (contact) in.SalesContactName = contact->ListName;
+            in.UnitedKingdom = variant.contact == 0;
+            if (variant.contact) in.SalesContactName = contacts[static_cast<size_t>(variant.contact - 1)].ListName;
+            if (variant.longAddress) {
+                in.Customer.CompanyName = QStringLiteral("Northgate Mechanical and Electrical Building Services "
+                                                         "(Yorkshire and the North East) Limited");
+                in.Customer.Address = {QStringLiteral("Unit 7, Second Floor, The Old Grain Warehouse and Maltings"),
+                                       QStringLiteral("Canal Wharf Business Park, off Water Lane and Sweet Street West"),
+                                       QStringLiteral("Holbeck Urban Village, South Bank Regeneration Quarter"),
+                                       QStringLiteral("Leeds"), QStringLiteral("West Yorkshire"), QStringLiteral("LS11 5QP")};
+            }
             const auto result = generate(in);
             ASSERT_EQ(result.outcome, qd::Outcome::Saved) << dialogs.lastText();
-            const std::string name =
-                (contact ? "zovor-" + std::to_string(v) : std::string("uk")) + "-" + std::to_string(count) + ".docx";
+            const std::string name = variant.name + "-" + std::to_string(count) + ".docx";
             fs::rename(QFile::encodeName(result.path).toStdString(), dir / name);
-            made.push_back({count, contact, dir / name, pages[v]});
+            made.push_back({count, &variant, dir / name, pages[v]});
             files.push_back(dir / name);
         }
     }
     // One conversion of them all.
-    const std::string out =
-        docx::test::ConvertToPdf(dir, files, fs::path(scratch.path().toStdString()) / "lo-profile", &st);
-    ASSERT_EQ(st, 0) << out;
+    std::string log;
+    const std::vector<LaidOut> laid = LayOut(files, &log);
 
-    for (const Made& m : made) {
-        const std::string name = m.file.filename().string();
-        const fs::path pdf = fs::path(m.file).replace_extension(".pdf");
-        const auto pages = docx::test::PdfPageTexts(pdf);
-        EXPECT_EQ(PageCount(Slurp(pdf)), m.pages) << name;
-        EXPECT_EQ(static_cast<int>(pages.size()), m.pages) << name;
-        int closings = 0;
-        for (const std::string& page : pages) {
-            if (page.find("Yours faithfully,") == std::string::npos) continue;
-            ++closings;
-            EXPECT_NE(page.find("Total Supply Price for"), std::string::npos) << name << ":\n" << page;
-            EXPECT_NE(page.find("We trust that our offer"), std::string::npos) << name;
-            if (m.contact) {
-                EXPECT_NE(page.find(m.contact->DocumentName.toStdString()), std::string::npos) << name;
-                EXPECT_NE(page.find("Email: " + m.contact->EmailAddress.toStdString()), std::string::npos) << name;
-                if (!m.contact->MobileText.isEmpty()) {
-                    EXPECT_NE(page.find(m.contact->MobileText.toStdString()), std::string::npos) << name;
+    for (size_t i = 0; i < made.size(); ++i) {
+        const Made& m = made[i];
+        SCOPED_TRACE(m.file.filename().string());
+        const qd::SalesContact* contact = m.variant->contact ? &contacts[static_cast<size_t>(m.variant->contact - 1)] : nullptr;
+        const auto& pages = laid[i].text;
+        ASSERT_GT(laid[i].pages, 0) << log;
+        EXPECT_EQ(laid[i].pages, m.pages);
+        ASSERT_EQ(static_cast<int>(pages.size()), laid[i].pages);
+        // The letter: the pages before the first technical page.
+        size_t letter = 0;
+        while (letter < pages.size() && pages[letter].find("Technical Data") == std::string::npos) ++letter;
+        ASSERT_GT(letter, 0u);
+        ASSERT_EQ(pages.size() - letter, static_cast<size_t>((m.items + 4) / 5));
+
+        char lastMark[32];
+        std::snprintf(lastMark, sizeof lastMark, "Plant Room AHU-%02d", m.items);
+        int closings = 0, lastRowPages = 0, rowsSeen = 0;
+        for (size_t p = 0; p < letter; ++p) {
+            const std::string& page = pages[p];
+            const int rows = Occurrences(page, "Plant Room AHU-");
+            rowsSeen += rows;
+            if (rows > 0) EXPECT_EQ(Occurrences(page, "Unit Reference"), 1) << "page " << p + 1 << ":\n" << page;
+            if (page.find(lastMark) != std::string::npos) {
+                ++lastRowPages;
+                EXPECT_NE(page.find("Total Ex-works"), std::string::npos) << "page " << p + 1 << ":\n" << page;
+                EXPECT_NE(page.find("Total Price"), std::string::npos) << "page " << p + 1;
+            }
+            if (page.find("Yours faithfully,") != std::string::npos) {
+                ++closings;
+                EXPECT_NE(page.find("Total Supply Price for"), std::string::npos) << "page " << p + 1 << ":\n" << page;
+                EXPECT_NE(page.find("We trust that our offer"), std::string::npos);
+                if (contact) {
+                    EXPECT_NE(page.find(contact->DocumentName.toStdString()), std::string::npos);
+                    EXPECT_NE(page.find("Email: " + contact->EmailAddress.toStdString()), std::string::npos);
+                    if (!contact->MobileText.isEmpty()) {
+                        EXPECT_NE(page.find(contact->MobileText.toStdString()), std::string::npos);
+                    }
                 }
             }
         }
-        EXPECT_EQ(closings, 1) << name;
+        EXPECT_EQ(rowsSeen, m.items);
+        EXPECT_EQ(lastRowPages, 1);
+        EXPECT_EQ(closings, 1);
+
+        // No letter page but the last more than half blank, unless the next page's content is more
+        // than the room left on it.
+        const auto words = docx::test::PdfPageWords(fs::path(m.file).replace_extension(".pdf"));
+        ASSERT_EQ(words.size(), pages.size());
+        const double body = kBodyBottom - kBodyTop;
+        for (size_t p = 0; p + 1 < letter; ++p) {
+            const double used = BodyExtent(words[p]).second - kBodyTop;
+            if (used >= body / 2) continue;
+            const auto [nextTop, nextBottom] = BodyExtent(words[p + 1]);
+            EXPECT_GT(nextBottom - nextTop, body - used) << "page " << p + 1 << " is more than half blank:\n" << pages[p];
+        }
+        std::cout << "[ pages ] " << m.file.filename().string() << " " << laid[i].pages << "\n";
     }
 }
 
