@@ -206,8 +206,9 @@ TEST(TemplateFiles, ZovorSignatureLinesLeftEmptyTakeNoRoom) {
     auto w = Reread(written);
     for (const char* name : {"Title", "Mobile"}) EXPECT_EQ(w.bookmark(name)->fontSize, 9.5) << name;
     int tiny = 0;
+    // (The signature stands in the closing's block; the hairline before that block is no line of it.)
     for (const auto& p : e.paragraphs)
-        if (p.text.empty() && p.fontSize > 0 && p.fontSize <= 1) ++tiny;
+        if (p.inTable && p.text.empty() && p.fontSize > 0 && p.fontSize <= 1) ++tiny;
     EXPECT_EQ(tiny, 2);
 }
 
