@@ -195,7 +195,13 @@ void FillItemBlock(Document& doc, const CoilRecord& row, const BlockNames& name)
 
 // ---- The heater-battery page ----
 
-constexpr std::array<double, 14> kHeaterColumnWidths{6, 5.6, 4.9, 8.9, 6.5, 7.3, 6.4, 6.4, 6.4, 5.6, 7.3, 8.1, 13, 7};
+// The price each has four points of the thermal cut-out's width (13 and 7 would break a price of
+// eight whole digits), so that any price stands on one line at the table's 7 pt.
+constexpr std::array<double, 14> kHeaterColumnWidths{6, 5.6, 4.9, 8.9, 6.5, 7.3, 6.4, 6.4, 6.4, 5.6, 7.3, 8.1, 9, 11};
+// The width between the heater page's margins, in points (A4 less 75 and 56.7 pt), and the cells'
+// paddings.
+constexpr double kHeaterTextWidth = 463.6;
+constexpr double kHeaterPadding = 1;
 const std::array<const char*, 14> kHeaterHeaders{"Item No",         "Ref",           "Qty",          "Heater Type",
                                                  "Width (mm)",      "Height (mm)",   "Depth (mm)",   "Diam (mm)",
                                                  "Air Flow (m³/s)", "Duty (kW)",     "No. of Stages", "Electric Supply",
@@ -261,8 +267,8 @@ Document HeaterPage(const CoilDocumentRun& run, RunProgress& progress, const QSt
     table.Range().SetFontSize(7);
     // Small paddings, so that the values of the narrow columns fit them at 7 pt; the heading row
     // opens every page the table runs onto, and no row breaks across pages.
-    table.SetLeftPadding(1);
-    table.SetRightPadding(1);
+    table.SetLeftPadding(kHeaterPadding);
+    table.SetRightPadding(kHeaterPadding);
     table.Row(1).SetHeadingFormat(true);
     for (int r = 1; r <= rows; ++r) table.Row(r).SetAllowBreakAcrossPages(false);
     for (int c = 1; c <= 14; ++c) table.Cell(1, c).Range().SetText(kHeaterHeaders[c - 1]);
@@ -270,7 +276,11 @@ Document HeaterPage(const CoilDocumentRun& run, RunProgress& progress, const QSt
         for (int c = 1; c <= 14; ++c) {
             auto cell = table.Cell(r, c);
             cell.SetVerticalAlignment(docx::CellVerticalAlignment::Center);
-            cell.Range().SetText(Utf8(data[r - 2][c - 1]));
+            if (c == 14)
+                PutOnOneLine(cell.Range(), data[r - 2][c - 1],
+                             kHeaterTextWidth * kHeaterColumnWidths[13] / 100 - 2 * kHeaterPadding, 7);
+            else
+                cell.Range().SetText(Utf8(data[r - 2][c - 1]));
             table.Cell(1, c).SetVerticalAlignment(docx::CellVerticalAlignment::Center);
         }
         table.Row(1).SetHeight(20);

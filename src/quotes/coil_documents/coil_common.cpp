@@ -4,6 +4,7 @@
 #include <QMetaType>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <cmath>
 #include <system_error>
 
 #include "common/numtext.h"
@@ -135,6 +136,27 @@ void SetPercentWidths(docx::Table& table, std::span<const double> widths) {
         column.SetPreferredWidthType(docx::WidthType::Percent);
         column.SetPreferredWidth(widths[c]);
     }
+}
+
+double TextWidth(const QString& text, double size) {
+    // Advance widths in thousandths of an em; a character outside the money texts counts as wide.
+    double em = 0;
+    for (const QChar c : text) {
+        if (c.isDigit() || c == u'£' || c == u'$' || c == u'€') em += 556;
+        else if (c == u'.' || c == u',' || c == u' ') em += 278;
+        else if (c == u'-') em += 333;
+        else em += 722;
+    }
+    return em / 1000 * size;
+}
+
+void PutOnOneLine(docx::Range cell, const QString& text, double width, double size) {
+    cell.SetText(text.toStdString());
+    // A little room for the word processor's rounding.
+    const double room = width * 0.96;
+    const double needed = TextWidth(text, size);
+    if (needed <= room || needed <= 0) return;
+    cell.SetFontSize(std::floor(size * room / needed * 10) / 10);
 }
 
 RunProgress::RunProgress(ProgressSink* sink, const std::string& message, int maximum) : sink_(sink) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "common/numtext.h"
@@ -23,6 +24,14 @@ namespace {
 constexpr double kLabourRate = 6.4;
 constexpr int kSpecLines = 30;
 constexpr const char* kTemplate = "ORRINCRD";
+// The width between the template's margins, in points (A4 less 2 x 42.5 pt), and the item table's
+// columns in percent of it: the fifth takes the rest.
+constexpr double kTextWidth = 510.3;
+constexpr double kItemColumns[5] = {15.5, 35, 15.3, 22.7, 100 - 15.5 - 35 - 15.3 - 22.7};
+constexpr double kPadding = 1;
+constexpr double kFontSize = 10;
+// The room for an amount in column `c` (1-based) of the item table.
+constexpr double ItemCellRoom(int c) { return kTextWidth * kItemColumns[c - 1] / 100 - 2 * kPadding; }
 
 // ---- Values as the document writes them ----
 
@@ -228,8 +237,8 @@ constexpr int kKeptRows = 4;
 // No row breaks across pages, the first `kept` rows stand on one page, and the cells have small
 // paddings, so that an amount fits its column on one line.
 void KeepTogether(docx::Table& t, int kept) {
-    t.SetLeftPadding(1);
-    t.SetRightPadding(1);
+    t.SetLeftPadding(kPadding);
+    t.SetRightPadding(kPadding);
     for (int r = 1; r <= t.RowCount(); ++r) {
         auto row = t.Row(r);
         row.SetAllowBreakAcrossPages(false);
@@ -240,8 +249,7 @@ void KeepTogether(docx::Table& t, int kept) {
 docx::Table ItemTable(docx::Document& doc, const std::string& name, const SpecLines& s) {
     const int rows = s.LineCount + 1;
     docx::Table t = doc.Tables().Add(doc.Bookmarks()(name).Range(), rows, 5);
-    static constexpr double widths[] = {15.5, 35, 15.3, 22.7};
-    SetPercentWidths(t, widths);
+    SetPercentWidths(t, std::span(kItemColumns).first(4));
     auto borders = t.Borders();
     borders.SetOutsideLineStyle(docx::LineStyle::Single);
     borders.SetOutsideLineWidth(0.5);
@@ -278,9 +286,11 @@ void PricesAndCosts(const ItemRow& r, const docx::Table& t, SpecLines& s) {
     SetHeading(t, 1, 3, QStringLiteral("Qty"));
     SetCell(t, 2, 3, qty ? Plain(*qty) : QStringLiteral(""));
     SetHeading(t, 1, 4, QStringLiteral("Unit Price"));
-    SetCell(t, 2, 4, Labelled(QStringLiteral("£"), price, Plain));
+    PutOnOneLine(t.Cell(2, 4).Range(), Labelled(QStringLiteral("£"), price, Plain), ItemCellRoom(4), kFontSize);
     SetHeading(t, 1, 5, QStringLiteral("Gross Price"));
-    SetCell(t, 2, 5, Labelled(QStringLiteral("£"), price && qty ? std::optional(*price * *qty) : std::nullopt, Plain));
+    PutOnOneLine(t.Cell(2, 5).Range(),
+                 Labelled(QStringLiteral("£"), price && qty ? std::optional(*price * *qty) : std::nullopt, Plain),
+                 ItemCellRoom(5), kFontSize);
     SetLeftCell(t, 3, 4, Labelled(QStringLiteral("Prime Cost £"), prime, Plain));
     if (heater) return;
 
@@ -328,7 +338,8 @@ void PricesAndCosts(const ItemRow& r, const docx::Table& t, SpecLines& s) {
     const double n = static_cast<double>(*count);
     auto per = [&](const std::optional<double>& v, double by) { return v ? std::optional(*v / by) : std::nullopt; };
     SetCell(t, 2, 3, qty ? Plain(*qty * *sections) : QStringLiteral(""));
-    SetCell(t, 2, 4, Labelled(QStringLiteral("£"), per(price, *sections), SectionFormat));
+    PutOnOneLine(t.Cell(2, 4).Range(), Labelled(QStringLiteral("£"), per(price, *sections), SectionFormat), ItemCellRoom(4),
+                 kFontSize);
     SetLeftCell(t, 3, 4, Labelled(QStringLiteral("Prime Cost £"), per(prime, n), SectionFormat));
     SetLeftCell(t, 4, 4, Labelled(QStringLiteral("Labour cost £"), per(labour, n), SectionFormat));
     SetLeftCell(t, 5, 4, Labelled(QStringLiteral("Labour hours - "), per(hours, n), SectionFormat));
@@ -364,9 +375,16 @@ void Summary(docx::Document& doc, const QuoteHandler& h) {
     bold(2, 3, "Coil Total:");
     bold(3, 3, "Carriage:");
     bold(4, 3, "Grand Total:");
-    bold(2, 4, "£" + std::to_string(total));
-    bold(3, 4, "£" + std::to_string(carriage));
-    bold(4, 4, "£" + std::to_string(total + carriage));
+    // Columns 2 to 4 share what the first leaves.
+    const double room = kTextWidth * (100 - 35) / 3 / 100 - 2 * kPadding;
+    auto amount = [&](int row, int64_t value) {
+        auto range = t.Cell(row, 4).Range();
+        range.SetBold(true);
+        PutOnOneLine(range, QStringLiteral("£") + QString::number(value), room, kFontSize);
+    };
+    amount(2, total);
+    amount(3, carriage);
+    amount(4, total + carriage);
 }
 
 // The header bookmarks the template may hold; one it lacks is left out, and the run says so.

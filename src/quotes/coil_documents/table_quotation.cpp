@@ -24,6 +24,10 @@ constexpr const char* kContinuation = "quoteCont";
 
 // The six columns of every item table, in percent of the table's width (they add up to 99.7).
 constexpr double kColumnWidths[6] = {20, 17.4, 20.6, 11.1, 22.2, 8.4};
+// The width between the margins of both templates' pages, in points (A4 less 2 x 51 pt).
+constexpr double kTextWidth = 493.2;
+// The footer's paddings, small so that the price each has its column's width.
+constexpr double kFooterPadding = 1;
 
 struct TableKind {
     const char* stem;
@@ -77,6 +81,8 @@ void LayOut(ItemTables& t, bool keepWithFollowing) {
         }
     }
     for (docx::Table& table : t.tables) SetPercentWidths(table, kColumnWidths);
+    t.footer().SetLeftPadding(kFooterPadding);
+    t.footer().SetRightPadding(kFooterPadding);
 }
 
 void Put(docx::Table& t, int row, int column, const QString& text) { t.Cell(row, column).Range().SetText(Utf8(text)); }
@@ -184,7 +190,10 @@ void FillCosting(docx::Table& t, const CoilRecord& item) {
 void FillFooter(docx::Table& t, const CoilRecord& item) {
     for (int c = 1; c <= 6; ++c) t.Cell(1, c).Range().SetBold(true);
     PutRow(t, 1, {L("Coil Code :"), item.trimmed("CoilCode"), L("Quantity :"), item.text("Qty"), L("Price Each (£) :"),
-                  item.trimmed("ExWorksPrice")});
+                  QString()});
+    // The price on one line, however many digits it has.
+    PutOnOneLine(t.Cell(1, 6).Range(), item.trimmed("ExWorksPrice"), kTextWidth * kColumnWidths[5] / 100 - 2 * kFooterPadding,
+                 7);
 }
 
 void Headings(docx::Document& doc, const char* numberMark, const char* markMark, const CoilRecord& item) {

@@ -70,25 +70,6 @@ std::vector<std::string> FirstBlockNames() {
     return names;
 }
 
-// The heater battery's row of the fixture: a rectangular heater unless `columns` say otherwise.
-Columns Heater(const Columns& columns = {}) {
-    return With({{"CoilType", QStringLiteral("Heater Battery")},
-                 {"CoilCode", QStringLiteral(" Rectangular Duct ")},
-                 {"Mark", QStringLiteral(" HB 1 ")},
-                 {"Qty", 3},
-                 {"AirOnDB", 600.0},
-                 {"AirOffDB", 400.0},
-                 {"AirOffWB", 250.0},
-                 {"AirDensity", 315.0},
-                 {"AirVolume", 0.55},
-                 {"Duty", 12.0},
-                 {"FinMaterial", QStringLiteral("2")},
-                 {"CoilArrangement", QStringLiteral("400V 3ph")},
-                 {"CasingStyle", QStringLiteral("Auto reset")},
-                 {"ExWorksPrice", 410.5}},
-                columns);
-}
-
 class BookmarkQuotationTest : public CoilDocumentTest {
 protected:
     // Runs the bookmark quotation on the loaded quote and reads the saved file back (every XML
@@ -635,7 +616,8 @@ TEST_P(BookmarkQuotationTest, HeaterTableRowsColumnsAndWidths) {
                                           "Width (mm)",      "Height (mm)", "Depth (mm)",  "Diam (mm)",
                                           "Air Flow (m³/s)", "Duty (kW)", "No. of Stages", "Electric Supply",
                                           "Thermal Cut-out", "Price Each (£)"};
-    const std::vector<double> widths{6, 5.6, 4.9, 8.9, 6.5, 7.3, 6.4, 6.4, 6.4, 5.6, 7.3, 8.1, 13, 7};
+    // The price each with four points of the thermal cut-out's width, so that no price breaks.
+    const std::vector<double> widths{6, 5.6, 4.9, 8.9, 6.5, 7.3, 6.4, 6.4, 6.4, 5.6, 7.3, 8.1, 9, 11};
     const std::vector<std::vector<std::string>> rows{
         {"2", "HB 1", "3", "Rectangular Duct", "600", "400", "250", "n/a", "0.55", "12", "2", "400V 3ph", "Auto reset", "410.5"},
         {"3", "HB 2", "3", "Circular Duct", "n/a", "n/a", "250", "315", "0.55", "12", "2", "400V 3ph", "Auto reset", "410.5"},

@@ -71,6 +71,25 @@ private:
 // Replaces or adds the column `name` in `columns`.
 Columns With(Columns columns, const Columns& overrides);
 
+// A rectangular electric heater battery, 600 x 400 x 250 mm, 12 kW; `columns` override.
+inline Columns Heater(const Columns& columns = {}) {
+    return With({{"CoilType", QStringLiteral("Heater Battery")},
+                 {"CoilCode", QStringLiteral(" Rectangular Duct ")},
+                 {"Mark", QStringLiteral(" HB 1 ")},
+                 {"Qty", 3},
+                 {"AirOnDB", 600.0},
+                 {"AirOffDB", 400.0},
+                 {"AirOffWB", 250.0},
+                 {"AirDensity", 315.0},
+                 {"AirVolume", 0.55},
+                 {"Duty", 12.0},
+                 {"FinMaterial", QStringLiteral("2")},
+                 {"CoilArrangement", QStringLiteral("400V 3ph")},
+                 {"CasingStyle", QStringLiteral("Auto reset")},
+                 {"ExWorksPrice", 410.5}},
+                columns);
+}
+
 // ---- Documents read back ----
 
 // The text of bookmark `name`, or a text saying it is missing.
