@@ -243,8 +243,16 @@ void DocImpl::removeBookmark(std::string_view name) {
 void DocImpl::deleteBookmarkRange(std::string_view name) {
     const Marks raw = marksAsTheyStand(name);
     const pugi::xml_node start = raw.start, end = raw.end;
+    // The blocks of the body, or of the table cell that holds both markers.
+    auto cellOf = [](pugi::xml_node n) {
+        for (n = n.parent(); n; n = n.parent())
+            if (xml::Is(n, "w:tc")) return n;
+        return pugi::xml_node();
+    };
+    const pugi::xml_node cell = cellOf(start);
+    pugi::xml_node container = cell && cell == cellOf(end) ? cell : body;
     auto blockOf = [&](pugi::xml_node n) {
-        while (n && n.parent() != body) n = n.parent();
+        while (n && n.parent() != container) n = n.parent();
         return n;
     };
     const pugi::xml_node first = blockOf(start), last = blockOf(end);
@@ -276,10 +284,13 @@ void DocImpl::deleteBookmarkRange(std::string_view name) {
     pugi::xml_node before = xml::PreviousElement(first), after = xml::NextElement(last);
     while (IsMarker(before)) before = xml::PreviousElement(before);
     while (IsMarker(after)) after = xml::NextElement(after);
-    for (auto n : blocks) body.remove_child(n);
-    // Tables that now touch would be one table; a table is never the last block of the body.
+    for (auto n : blocks) container.remove_child(n);
+    // Tables that now touch would be one table; a table is never the last block of the body or of
+    // a cell, and a cell keeps a paragraph.
     if (xml::Is(before, "w:tbl") && (xml::Is(after, "w:tbl") || !after || xml::Is(after, "w:sectPr")))
-        body.insert_child_after("w:p", before);
+        container.insert_child_after("w:p", before);
+    else if (container != body && !container.child("w:p") && !container.child("w:tbl"))
+        container.append_child("w:p");
     dropOrphanMarkers();
 }
 

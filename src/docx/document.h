@@ -115,8 +115,9 @@ public:
     bool IsCollapsed() const;
 
     // Range.Delete of a bookmark's range: its text and the bookmark go. A bookmark that holds
-    // whole paragraphs and tables (its markers between them, as a block of a template is marked)
-    // takes them with it, the bookmarks inside too. Only a bookmark's range can be deleted.
+    // whole paragraphs and tables (its markers between them, in the body or in one table cell, as a
+    // block of a template is marked) takes them with it, the bookmarks inside too. Only a
+    // bookmark's range can be deleted.
     void Delete();
 
     enum class Kind { Bookmark, Cell, Row, Table, Point, Story };

@@ -205,6 +205,28 @@ TEST(Bookmarks, DeletingKeepsTablesApartAndTheBodyEndingInAParagraph) {
     EXPECT_EQ(blocks, (std::vector<std::string>{"w:tbl", "w:p", "w:tbl", "w:p", "w:sectPr"}));
 }
 
+TEST(Bookmarks, DeletingABlockInACellKeepsTheCellAndTheTable) {
+    // A block marked inside one cell of a table (a nested table and a paragraph), and a block that
+    // is all a cell holds.
+    auto doc = MakeDoc(
+        "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>first</w:t></w:r></w:p></w:tc></w:tr>"
+        "<w:tr><w:tc><w:bookmarkStart w:id=\"0\" w:name=\"Second\"/><w:p><w:r><w:t>gap</w:t></w:r></w:p>"
+        "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>second</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
+        "<w:bookmarkEnd w:id=\"0\"/><w:p><w:r><w:t>after</w:t></w:r></w:p></w:tc></w:tr>"
+        "<w:tr><w:tc><w:bookmarkStart w:id=\"1\" w:name=\"All\"/><w:p><w:r><w:t>all</w:t></w:r></w:p>"
+        "<w:bookmarkEnd w:id=\"1\"/></w:tc></w:tr></w:tbl><w:p/>");
+    doc.Bookmarks()("Second").Range().Delete();
+    doc.Bookmarks()("All").Range().Delete();
+    const auto read = Reread(doc);
+    ASSERT_EQ(read.tables.size(), 1u);
+    ASSERT_EQ(read.tables[0].rows.size(), 3u);
+    EXPECT_EQ(read.tables[0].rows[0].cells[0].text, "first");
+    EXPECT_EQ(read.tables[0].rows[1].cells[0].text, "after");
+    EXPECT_EQ(read.tables[0].rows[2].cells[0].text, "");
+    EXPECT_TRUE(read.bookmarks.empty());
+    EXPECT_EQ(doc.MainPartXml().find("second"), std::string::npos);
+}
+
 TEST(Bookmarks, DeletingInOneParagraphTakesTheTextAndPartsAreRefused) {
     auto doc = MakeDoc(kFormattedBookmark);
     doc.Bookmarks()("B").Range().Delete();

@@ -3,6 +3,8 @@
 // electric heater batteries.
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <QDate>
 #include <QString>
 #include <algorithm>
@@ -759,6 +761,91 @@ TEST_P(BookmarkQuotationOffice, PagesHoldOnlyFilledGridsAndTheHeaterTableReadsWh
             EXPECT_EQ(CountIn(out.text[p], "Item No"), 1) << "page " << p + 1;
         }
         EXPECT_EQ(tablePages, doc.heaters > 30 ? 2 : 1);
+    }
+}
+
+// Texts that wrap in the grid's cells: a long mark, casing and connection texts (`item` numbers them).
+Columns LongTexts(int item) {
+    return {{"Mark", QStringLiteral("GRID-%1-MARK supply air handling unit on the roof of the east wing, cooling section "
+                                    "downstream of the frost coil, access from level 4 by the north stair")
+                         .arg(item)},
+            {"CasingStyle", QStringLiteral("Flanged, 25 mm returns on all four sides, with lifting lugs")},
+            {"CasingMaterial", QStringLiteral("Stainless steel 316L, brushed finish, with sealed seams")},
+            {"Drainpan", QStringLiteral("Full length, sloped two ways to a central outlet")},
+            {"DrainpanMaterial", QStringLiteral("Stainless steel 316L, brushed finish, with sealed seams")},
+            {"InletConnectionType", QStringLiteral("BSP male threaded, with a flanged adaptor")},
+            {"OutletConnectionType", QStringLiteral("BSP male threaded, with a flanged adaptor")},
+            {"FinMaterial", QStringLiteral("Copper, pre-tinned, 0.12 mm, sine-wave corrugated")}};
+}
+
+// Quotations of 1 to 9 coils with short texts and with texts that wrap, every other one mixed with
+// heater batteries, laid out in one LibreOffice run: each coil's grid, from its item number and
+// mark to its price, on one page, and every page of grids beginning with the technical data
+// heading and the quotation reference.
+TEST_P(BookmarkQuotationOffice, EveryGridWholeOnAPageThatBeginsWithItsHeading) {
+    if (!OfficeAvailable()) GTEST_SKIP() << "LibreOffice or the PDF tools are not installed";
+    struct Doc {
+        std::string name;
+        int coils;
+        bool longTexts, heaters;
+    };
+    std::vector<Doc> docs;
+    for (int n = 1; n <= 9; ++n)
+        for (bool longTexts : {false, true}) docs.push_back({(longTexts ? "long-" : "short-") + std::to_string(n), n, longTexts, n % 2 == 1});
+    dt::ScratchDir dir;
+    std::vector<std::filesystem::path> files;
+    // A coil's price, found once in the document.
+    auto price = [](int coil) { return "8100" + std::to_string(coil) + ".25"; };
+    for (const Doc& doc : docs) {
+        Sql(Catalog::coildata, QStringLiteral("DELETE FROM {coildata.CostBreakdown}"));
+        Sql(Catalog::coildata, QStringLiteral("DELETE FROM {coildata.Item}"));
+        int itemNo = 0;
+        for (int n = 1; n <= doc.coils; ++n) {
+            Columns c = doc.longTexts ? LongTexts(n) : Columns{{"Mark", QStringLiteral("GRID-%1-MARK").arg(n)}};
+            c.emplace_back("ExWorksPrice", std::stod(price(n)));
+            AddItem(key(), ++itemNo, c);
+            if (doc.heaters && n % 2 == 1) AddItem(key(), ++itemNo, Heater({{"Mark", QStringLiteral("HB-%1").arg(n)}}));
+        }
+        QuoteHandler h = Loaded();
+        files.push_back(dir / (doc.name + ".docx"));
+        (coil_documents::TEST)(h, Run()).SaveAs(files.back());
+    }
+    std::string log;
+    const std::vector<LaidOut> laid = LayOut(files, &log);
+    for (std::size_t i = 0; i < docs.size(); ++i) {
+        const Doc& doc = docs[i];
+        SCOPED_TRACE(doc.name);
+        const LaidOut& out = laid[i];
+        ASSERT_GT(out.pages, 0) << log;
+        for (int n = 1; n <= doc.coils; ++n) {
+            const std::string mark = "GRID-" + std::to_string(n) + "-MARK";
+            int markPage = -1, pricePage = -1;
+            for (std::size_t p = 0; p < out.text.size(); ++p) {
+                if (out.text[p].find(mark) != std::string::npos) markPage = static_cast<int>(p);
+                if (out.text[p].find(price(n)) != std::string::npos) pricePage = static_cast<int>(p);
+            }
+            EXPECT_GE(markPage, 1) << mark;
+            EXPECT_EQ(markPage, pricePage) << mark;
+        }
+        int gridPages = 0;
+        for (std::size_t p = 0; p < out.text.size(); ++p) {
+            const std::string& page = out.text[p];
+            const int grids = CountIn(page, "-MARK");
+            if (grids == 0) continue;
+            ++gridPages;
+            // The heading first, then the reference, then the grids, each with its item number and price.
+            const std::size_t heading = page.find_first_not_of(" \n");
+            EXPECT_EQ(page.compare(heading, 14, "Technical Data"), 0) << "page " << p + 1 << ":\n" << page;
+            EXPECT_EQ(MatchesIn(page, R"(Quotation Ref:\s+0007/03)"), 1) << "page " << p + 1;
+            EXPECT_LT(page.find("Quotation Ref:"), page.find("Item No")) << "page " << p + 1;
+            EXPECT_EQ(CountIn(page, "Item No"), grids) << "page " << p + 1;
+            EXPECT_EQ(CountIn(page, "Price Each (£)"), grids) << "page " << p + 1;
+        }
+        EXPECT_GE(gridPages, (doc.coils + 1) / 2);
+        if (!doc.longTexts) {
+            EXPECT_EQ(gridPages, (doc.coils + 1) / 2);
+        }
+        std::cout << "[ pages ] " << doc.name << (doc.heaters ? " with heaters " : " ") << out.pages << "\n";
     }
 }
 
