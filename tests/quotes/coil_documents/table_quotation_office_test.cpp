@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -147,6 +148,44 @@ TEST_P(TableQuotationPagesTest, TwoItemsAPageEachItemWholeAndTheClosingSentenceW
         const int closing = PageOf(pages, "Prices are ex works");
         ASSERT_GT(closing, 0);
         EXPECT_NE(pages[static_cast<std::size_t>(closing - 1)].find("Item : "), std::string::npos);
+    }
+}
+
+// Six items, with notes of 0 to 24 lines moving the second item's footer down to the foot of the
+// first page, line by line: wherever it ends, the closing sentence stands on a page with an item.
+TEST_P(TableQuotationPagesTest, TheClosingSentenceNeverStandsAloneWhereverTheFooterEnds) {
+    if (!OfficeAvailable()) GTEST_SKIP() << "LibreOffice or the PDF tools are not installed";
+    docx::test::ScratchDir dir;
+    std::vector<fs::path> files;
+    const int sweep = 24;
+    for (int lines = 0; lines <= sweep; ++lines) {
+        const int quoteId = 200 + lines;
+        QStringList notes;
+        for (int l = 1; l <= lines; ++l) notes << QStringLiteral("Note line %1").arg(l);
+        AddOrder(quoteId, quoteId, QDate(2003, 3, 14), QStringLiteral("AC1"));
+        const int32_t quote = AddCoilQuote(quoteId, quoteId, {{"Notes", lines ? notes.join(u'\n') : QStringLiteral("")}});
+        for (int n = 1; n <= 6; ++n)
+            AddItem(quote, n, {{"Mark", QStringLiteral("Unit %1").arg(n)}, {"CoilCode", QStringLiteral("CODE-%1-END").arg(n)}},
+                    quoteId);
+        QuoteHandler h = Loaded(quoteId);
+        files.push_back(dir / ("notes-" + std::to_string(lines) + ".docx"));
+        coil_documents::CreateQuoteDocument(h, Run()).SaveAs(files.back());
+    }
+    std::string log;
+    const std::vector<LaidOut> laid = LayOut(files, &log, false);
+    for (std::size_t c = 0; c < files.size(); ++c) {
+        SCOPED_TRACE(files[c].filename().string());
+        const std::vector<std::string>& pages = laid[c].text;
+        ASSERT_GT(laid[c].pages, 0) << log;
+        const int closing = PageOf(pages, "Prices are ex works");
+        ASSERT_GT(closing, 0);
+        EXPECT_NE(pages[static_cast<std::size_t>(closing - 1)].find("Item : "), std::string::npos)
+            << "page " << closing << ":\n" << pages[static_cast<std::size_t>(closing - 1)];
+        // Every item whole on its page.
+        for (int k = 1; k <= 6; ++k)
+            EXPECT_EQ(PageOf(pages, "Item : " + std::to_string(k) + "\n"), PageOf(pages, "CODE-" + std::to_string(k) + "-END"))
+                << "item " << k;
+        std::cout << "[ pages ] " << files[c].filename().string() << " " << laid[c].pages << "\n";
     }
 }
 

@@ -1,6 +1,8 @@
 // The coil quotation built from tables, on seeded coil quotations, read back from the saved file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDate>
 #include <QDateTime>
 #include <fstream>
@@ -32,11 +34,26 @@ std::vector<std::string> RowTexts(const ReadTable& t, int row) { return Texts(t)
 // The tables of item n are d.tables[1 + 5 (n - 1) + k] (the header's table comes first), k:
 enum { kAir = 0, kFluid = 1, kPhysical = 2, kCosting = 3, kFooter = 4 };
 
+// The first page's second item and the closing sentence stand in the one cell of a table whose
+// row never breaks, so that the sentence always goes with that item; the document without that
+// table, whose tables are then the header's and five for each item.
+ReadDocument WithoutClosingHolder(ReadDocument d) {
+    const auto holder = std::find_if(d.tables.begin(), d.tables.end(), [](const ReadTable& t) {
+        return !t.nested && t.rows.size() == 1 && t.rows[0].cells.size() == 1 &&
+               t.rows[0].cells[0].text.find("Prices are ex works") != std::string::npos;
+    });
+    EXPECT_NE(holder, d.tables.end());
+    if (holder == d.tables.end()) return d;
+    EXPECT_TRUE(holder->rows[0].cantSplit);
+    d.tables.erase(holder);
+    return d;
+}
+
 class TableQuotationTest : public CoilDocumentTest {
 protected:
     ReadDocument Make() {
         QuoteHandler h = Loaded();
-        return docx::test::Reread(CreateQuoteDocument(h, Run()));
+        return WithoutClosingHolder(docx::test::Reread(CreateQuoteDocument(h, Run())));
     }
     // One item with `columns` over the defaults; the document read back.
     ReadDocument One(const Columns& columns) {
@@ -318,7 +335,7 @@ TEST_P(TableQuotationTest, ANullInEveryKindOfColumnPrintsAnEmptyCell) {
         if (name != QLatin1String("ItemDeleted")) sets << name + QStringLiteral(" = NULL");
     Sql(Catalog::coildata, QStringLiteral("UPDATE {coildata.Item} SET ") + sets.join(", "));
     Sql(Catalog::coildata, QStringLiteral("UPDATE {coildata.CustomerQuote} SET Notes = '', DeliveryAddress = NULL"));
-    const ReadDocument d = docx::test::Reread(CreateQuoteDocument(h, Run()));
+    const ReadDocument d = WithoutClosingHolder(docx::test::Reread(CreateQuoteDocument(h, Run())));
     ASSERT_EQ(d.tables.size(), 6u);
     EXPECT_EQ(d.bookmark("ItemNumber")->text, "Item : 1");
     EXPECT_EQ(d.bookmark("Mark")->text, "Mark : ");
