@@ -263,6 +263,8 @@ docx::Table ItemTable(docx::Document& doc, const std::string& name, const SpecLi
     }
     t.Row(1).SetHeight(20);
     KeepTogether(t, kKeptRows);
+    // A table that runs over a page begins the next one with its heading row again.
+    t.Row(1).SetHeadingFormat(true);
     auto heading = t.Cell(1, 2).Range();
     heading.SetAlignment(docx::ParagraphAlignment::Left);
     heading.SetBold(true);

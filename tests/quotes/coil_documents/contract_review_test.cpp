@@ -3,6 +3,8 @@
 // the section split, and the summary.
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
@@ -363,6 +365,7 @@ TEST_P(ContractReviewTest, ItemTableLayout) {
     }
     for (size_t r = 0; r < t.rows.size(); ++r) {
         EXPECT_DOUBLE_EQ(t.rows[r].height, r == 0 ? 20 : 16) << "row " << r + 1;
+        EXPECT_EQ(t.rows[r].header, r == 0) << "row " << r + 1;   // repeated on a page the table runs onto
         EXPECT_EQ(t.rows[r].alignment, "left");
         for (const auto& cell : t.rows[r].cells) {
             EXPECT_EQ(cell.verticalAlignment, "center");
@@ -704,18 +707,27 @@ TEST_P(ContractReviewOnceTest, HeadingsKeepTheirFirstRowsAndAmountsStayOnOneLine
         const LaidOut& out = laid[i];
         ASSERT_GT(out.pages, 0) << log;
         const std::string all = out.all();
-        EXPECT_EQ(CountIn(all, "Part No/Description"), n);
-        // Each heading on the page of the product group and prices (row 2) and the prime cost (row 3).
+        EXPECT_EQ(CountIn(all, "MNQT") + CountIn(all, "MNRW"), n);
         for (std::size_t p = 0; p < out.text.size(); ++p) {
             const std::string& page = out.text[p];
-            const int headings = CountIn(page, "Part No/Description");
-            EXPECT_EQ(CountIn(page, "MNQT") + CountIn(page, "MNRW"), headings) << "page " << p + 1;
-            EXPECT_EQ(CountIn(page, "Prime Cost"), headings) << "page " << p + 1;
+            // Each table's first heading on the page of the product group and prices (row 2) and
+            // the prime cost (row 3).
+            const int starts = CountIn(page, "MNQT") + CountIn(page, "MNRW");
+            EXPECT_EQ(CountIn(page, "Prime Cost"), starts) << "page " << p + 1;
+            // A table that runs onto the page begins it with its heading row: no item's rows
+            // before a heading.
+            std::size_t firstRow = std::string::npos;
+            for (const char* row : {"Mark: ", "Ref : ", "Handings - ", "Prime Cost", "Elec : "})
+                firstRow = std::min(firstRow, page.find(row));
+            if (firstRow != std::string::npos)
+                EXPECT_LT(page.find("Part No/Description"), firstRow) << "page " << p + 1 << ":\n" << page;
+            EXPECT_GE(CountIn(page, "Part No/Description"), starts) << "page " << p + 1;
         }
         // Amounts whole: the gross price, the prime cost and the summary's totals.
         EXPECT_EQ(CountIn(all, "£148148.04"), n >= 5 ? 2 : 1);
         EXPECT_EQ(CountIn(all, "£987654.32"), n >= 5 ? 2 : 1);
         EXPECT_EQ(MatchesIn(all, R"(Grand Total:\s+£\d+\s)"), 1);
+        std::cout << "[ pages ] " << files[i].filename().string() << " " << out.pages << "\n";
     }
 }
 
