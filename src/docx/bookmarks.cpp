@@ -52,7 +52,7 @@ void DocImpl::reindexMarkers(pugi::xml_node within) {
 
 DocImpl::Marks DocImpl::marksAsTheyStand(std::string_view name) {
     auto it = starts.find(FoldCase(name));
-    if (it == starts.end()) throw DocxError("The document has no bookmark \"" + std::string(name) + "\".");
+    if (it == starts.end()) throw MissingBookmarkError(std::string(name));
     auto e = ends.find(it->second.attribute("w:id").as_llong());
     if (e == ends.end()) throw DocxError("The bookmark \"" + std::string(name) + "\" has no end.");
     // A damaged file may end a bookmark before it starts: nothing between them may be touched.
@@ -326,7 +326,7 @@ bool Bookmarks::Exists(std::string_view name) const { return d_->starts.count(Fo
 
 Bookmark Bookmarks::operator()(std::string_view name) const {
     auto it = d_->starts.find(FoldCase(name));
-    if (it == d_->starts.end()) throw DocxError("The document has no bookmark \"" + std::string(name) + "\".");
+    if (it == d_->starts.end()) throw MissingBookmarkError(std::string(name));
     return {d_, it->second.attribute("w:name").value()};
 }
 

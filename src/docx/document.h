@@ -62,6 +62,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The document has no bookmark of that name.
+class MissingBookmarkError : public DocxError {
+public:
+    explicit MissingBookmarkError(std::string name)
+        : DocxError("The document has no bookmark \"" + name + "\"."), name_(std::move(name)) {}
+    const std::string& bookmark() const { return name_; }
+
+private:
+    std::string name_;
+};
+
 // Saving without replacing met a file of that name.
 class FileExistsError : public DocxError {
 public:

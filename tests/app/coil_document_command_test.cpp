@@ -236,7 +236,7 @@ TEST_P(CoilDocumentCommandTest, EveryRefusalIsOneLineAndExitTwoAndWritesNothing)
         {QStringList{QStringLiteral("table"), QStringLiteral("55")} + toFile,
          QStringLiteral("The template QuotationDocument.dotx is missing or damaged: there is no file..."), bare},
         {QStringList{QStringLiteral("bookmark"), QStringLiteral("55")} + toFile,
-         coil_documents::TemplateText("QuotationDocumentTest", QStringLiteral("The document has no bookmark \"CompanyName\".")),
+         QStringLiteral("The template QuotationDocumentTest.dotx has no bookmark \"CompanyName\"."),
          unmarked},
         {QStringList{QStringLiteral("table"), QStringLiteral("55"), QStringLiteral("--out"), home_.filePath("no/such/folder/x.docx")},
          QStringLiteral("The document could not be written to %1...").arg(home_.filePath("no/such/folder/x.docx"))},

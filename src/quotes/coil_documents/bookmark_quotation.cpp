@@ -396,8 +396,10 @@ Document TEST(QuoteHandler& handler, const CoilDocumentRun& run) {
     const char* filling = "QuotationDocumentTest";
     try {
         return Quotation(handler, run, filling);
+    } catch (const docx::MissingBookmarkError& e) {
+        throw CoilDocumentRefused(MissingBookmarkText(filling, e.bookmark()).toStdString());
     } catch (const docx::DocxError& e) {
-        // A bookmark that the template lacks: said of that template, as the table form says it.
+        // Any other fault of a template's content: said of that template, as the table form says it.
         throw CoilDocumentRefused(TemplateText(filling, QString::fromUtf8(e.what())).toStdString());
     }
 }

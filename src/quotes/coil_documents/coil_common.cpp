@@ -205,6 +205,10 @@ QString TemplateText(const char* name, const QString& reason) {
     return QStringLiteral("The template %1.dotx is missing or damaged: %2").arg(QLatin1String(name), reason);
 }
 
+QString MissingBookmarkText(const char* name, const std::string& bookmark) {
+    return QStringLiteral("The template %1.dotx has no bookmark \"%2\".").arg(QLatin1String(name), QString::fromStdString(bookmark));
+}
+
 QString LoadCoilQuote(QuoteHandler& handler, int32_t quoteId) {
     QString account;
     {

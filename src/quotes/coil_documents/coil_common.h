@@ -143,6 +143,8 @@ QString NoCoilQuoteText(int32_t quoteId);
 QString NoCompanyText(int32_t quoteId, const QString& account);
 QString EmptyQuoteText(const QuoteHandler& handler);
 QString TemplateText(const char* name, const QString& reason);
+// A template whose file is whole but lacks a bookmark the document writes.
+QString MissingBookmarkText(const char* name, const std::string& bookmark);
 // The table form's refusal of a quotation holding electric heater batteries.
 QString HeaterBatteryText();
 // The contract review's warning for a header bookmark that its template `name` (without the

@@ -592,6 +592,20 @@ TEST_P(BookmarkQuotationTest, AMissingTemplateIsRefusedAndTheProgressEnds) {
     EXPECT_EQ(progress.ended, 1);
 }
 
+// A template whose file is whole but lacks one bookmark is named with that bookmark; a missing
+// file is still named as missing or damaged.
+TEST_P(BookmarkQuotationTest, ATemplateWithoutABookmarkIsNamedWithIt) {
+    AddItems(key(), 4);
+    QuoteHandler h = Loaded();
+    dt::ScratchDir dir;
+    CopyTemplatesWithout(dir.path(), "TestCont", "V41");
+    auto run = Run();
+    run.templateDir = dir.path();
+    EXPECT_EQ(RefusalOf([&] { (coil_documents::TEST)(h, run); }), "The template TestCont.dotx has no bookmark \"V41\".");
+    std::filesystem::remove(dir / "TestCont.dotx");
+    EXPECT_EQ(RefusalOf([&] { (coil_documents::TEST)(h, run); }).rfind("The template TestCont.dotx is missing or damaged: ", 0), 0u);
+}
+
 // ---- the heater-battery page ----
 
 TEST_P(BookmarkQuotationTest, HeaterTableRowsColumnsAndWidths) {

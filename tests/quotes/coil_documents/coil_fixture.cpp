@@ -2,11 +2,28 @@
 
 #include <QStringList>
 
+#include "docx/package.h"
 #include "quotes/coil_documents/coil_common.h"
 
 namespace qbk::test {
 
 std::filesystem::path ProgramDir() { return std::filesystem::path(QBK_PROGRAM_DIR_FOR_TESTS); }
+
+void CopyTemplatesWithout(const std::filesystem::path& dir, const char* name, const char* bookmark) {
+    for (const auto& entry : std::filesystem::directory_iterator(ProgramDir()))
+        if (entry.path().extension() == ".dotx")
+            std::filesystem::copy_file(entry.path(), dir / entry.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+    const std::filesystem::path file = dir / (std::string(name) + ".dotx");
+    auto pkg = docx::Package::ReadFile(file);
+    std::string xml = pkg.Get("word/document.xml");
+    const std::string named = "w:name=\"" + std::string(bookmark) + "\"";
+    const std::size_t at = xml.find(named);
+    ASSERT_NE(at, std::string::npos) << name << " has no bookmark " << bookmark;
+    xml.replace(at, named.size(), "w:name=\"" + std::string(bookmark) + "Gone\"");
+    pkg.Put("word/document.xml", xml);
+    pkg.WriteFile(file);
+}
 
 Columns With(Columns columns, const Columns& overrides) {
     for (const auto& [name, value] : overrides) {

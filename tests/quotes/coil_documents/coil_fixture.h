@@ -27,6 +27,9 @@ inline QVariant Null() { return QVariant(); }
 
 // The program's folder, where the packed templates are.
 std::filesystem::path ProgramDir();
+// Copies the program's templates into `dir`, template `name` (without extension) with its
+// bookmark `bookmark` renamed: a whole file that lacks that bookmark.
+void CopyTemplatesWithout(const std::filesystem::path& dir, const char* name, const char* bookmark);
 
 class CoilDocumentTest : public DbTest {
 protected:

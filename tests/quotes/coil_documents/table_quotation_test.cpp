@@ -450,6 +450,9 @@ TEST_P(TableQuotationTest, RunsThatCannotMakeTheDocumentSayWhyAndMakeNothing) {
     EXPECT_EQ(Refusal(run).rfind("The template quoteCont.dotx is missing or damaged", 0), 0u) << Refusal(run);
     std::ofstream(dir / "quoteCont.dotx") << "not a package";
     EXPECT_EQ(Refusal(run).rfind("The template quoteCont.dotx is missing or damaged", 0), 0u) << Refusal(run);
+    // A whole continuation template without the place of the third item's fluid side table.
+    CopyTemplatesWithout(dir.path(), "quoteCont", "FluidSideData1");
+    EXPECT_EQ(Refusal(run), "The template quoteCont.dotx has no bookmark \"FluidSideData1\".");
 }
 
 TEST(TableQuotationTemplates, HoldEveryBookmarkOnce) {
