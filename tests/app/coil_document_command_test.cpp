@@ -100,7 +100,9 @@ TEST_P(CoilDocumentCommandTest, WritesTheTableQuotationToTheFileWithProgress) {
     EXPECT_EQ(r.err, QStringLiteral("1 / 3\n2 / 3\n3 / 3\n"));
     EXPECT_EQ(r.out.trimmed(), Out("coil.docx"));
     const docx::ReadDocument d = docx::ReadDocx(Out("coil.docx").toStdString());
-    EXPECT_EQ(d.tables.size(), 1u + 3u * 5u);
+    // The header's table, five for each item, and the one holding the first page's second item
+    // with the closing sentence.
+    EXPECT_EQ(d.tables.size(), 1u + 3u * 5u + 1u);
     EXPECT_EQ(d.mainContentType, "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
     ASSERT_NE(d.bookmark("QuotationRef"), nullptr);
     EXPECT_EQ(d.bookmark("QuotationRef")->text, "Quotation Reference : 0007/03");
