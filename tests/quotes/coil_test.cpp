@@ -218,6 +218,40 @@ TEST_P(CoilTest, AValueAnItemCannotHoldNamesTheQuoteOrderAndTheItem) {
     }
 }
 
+// Items whose prices add up beyond the whole-pound total's 32-bit range: the message says what is
+// too large, not which value is out of range.
+TEST_P(CoilTest, ItemsAddingUpBeyondTheTotalSayWhatIsTooLarge) {
+    const int32_t key = coilQuote();
+    coilItem(key, 1, 1, 1500000000, 1);
+    coilItem(key, 2, 2, 700000000, 1);
+    QuoteHandler h;
+    h.CurrentRecord(55);
+    try {
+        h.CreateNewQuote();
+    } catch (const DbError&) {
+    }
+    ASSERT_TRUE(h.quoteExists());
+    const char* text = "the items of quote order 55 add up to more than 2147483647";
+    for (const auto& run : std::vector<std::function<void()>>{[&] { h.GetItems(); },
+                                                              [&] { h.CalCarriage(QVariant(), QStringLiteral("5 %"), 0); }}) {
+        try {
+            run();
+            ADD_FAILURE() << "no failure";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.driverText(), QString::fromUtf8(text)) << e.text().toStdString();
+        }
+    }
+    // Another quotation than the one loaded is named by its key.
+    QuoteHandler other;
+    other.UniqueKey = key;
+    try {
+        other.CalCarriage(QVariant(), QStringLiteral("None"), 0);
+        ADD_FAILURE() << "no failure";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.driverText(), QStringLiteral("the items of coil quotation %1 add up to more than 2147483647").arg(key));
+    }
+}
+
 class FakeLauncher : public ProgramLauncher {
 public:
     bool start(const QString& program, const QStringList& arguments, QString* error) override {

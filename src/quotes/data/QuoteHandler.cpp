@@ -36,10 +36,19 @@ void ReadItemRow(const QSqlQuery& q, int itemNoIndex, Read&& read) {
     }
 }
 
-// Whole pounds of a running total, halves to even; beyond the 32-bit range is an error.
-int32_t WholeTotal(const DbConnection& c, double value) {
+// Whose items a total adds up: the loaded quote order's, or a coil quotation's by its key.
+QString ItemsOwner(const QuoteHandler& h) {
+    return h.quoteExists() ? QStringLiteral("quote order %1").arg(h.currentRecord())
+                           : QStringLiteral("coil quotation %1").arg(h.UniqueKey);
+}
+
+// Whole pounds of a running total, halves to even; beyond the 32-bit range is an error that says
+// what is too large.
+int32_t WholeTotal(const DbConnection& c, double value, const QuoteHandler& h) {
     const auto n = WholeHalfEven<int32_t>(value);
-    if (!n) c.fail(QStringLiteral("the value total of the coil quotation is out of range"));
+    if (!n)
+        c.fail(value > 0 ? QStringLiteral("the items of %1 add up to more than 2147483647").arg(ItemsOwner(h))
+                         : QStringLiteral("the items of %1 add up to less than -2147483648").arg(ItemsOwner(h)));
     return *n;
 }
 
@@ -277,7 +286,7 @@ void QuoteHandler::GetItems() {
         return;
     }
     int32_t total = 0;
-    for (const CoilRow& row : rows) total = WholeTotal(c, total + row.ExWorksPrice);
+    for (const CoilRow& row : rows) total = WholeTotal(c, total + row.ExWorksPrice, *this);
     const CoilRow& last = rows.back();
     ItemNo = last.ItemNo;
     CoilCode = last.CoilCode;
@@ -345,16 +354,21 @@ void QuoteHandler::CalCarriage(const QVariant& /*unused*/, const QString& type, 
     const RowReader r{c, q};
     bool first = true;
     int32_t total = 0;
-    while (q.next()) ReadItemRow(q, 0, [&] {
-        const double price = r.real(1, "ExWorksPrice");
-        const int16_t qty = r.int16(2, "Qty");
-        if (first) {
-            ItemNo = r.int16(0, "ItemNo");
-            SellingPrice = price;
-            first = false;
-        }
-        total = WholeTotal(c, total + price * qty);
-    });
+    while (q.next()) {
+        double price = 0;
+        int16_t qty = 0;
+        ReadItemRow(q, 0, [&] {
+            price = r.real(1, "ExWorksPrice");
+            qty = r.int16(2, "Qty");
+            if (first) {
+                ItemNo = r.int16(0, "ItemNo");
+                SellingPrice = price;
+                first = false;
+            }
+        });
+        // The sum is no one item's fault: said of the items together.
+        total = WholeTotal(c, total + price * qty, *this);
+    }
     if (first) {
         NoOfItems = 0;
         TotalQuoteValue = 0;
