@@ -3,7 +3,6 @@
 // electric heater batteries.
 #include <gtest/gtest.h>
 
-#include <iostream>
 
 #include <QDate>
 #include <QString>
@@ -859,7 +858,6 @@ TEST_P(BookmarkQuotationOffice, EveryGridWholeOnAPageThatBeginsWithItsHeading) {
         if (!doc.longTexts) {
             EXPECT_EQ(gridPages, (doc.coils + 1) / 2);
         }
-        std::cout << "[ pages ] " << doc.name << (doc.heaters ? " with heaters " : " ") << out.pages << "\n";
     }
 }
 

@@ -3,7 +3,6 @@
 // the section split, and the summary.
 #include <gtest/gtest.h>
 
-#include <iostream>
 
 #include <QDate>
 #include <QDateTime>
@@ -727,7 +726,6 @@ TEST_P(ContractReviewOnceTest, HeadingsKeepTheirFirstRowsAndAmountsStayOnOneLine
         EXPECT_EQ(CountIn(all, "£148148.04"), n >= 5 ? 2 : 1);
         EXPECT_EQ(CountIn(all, "£987654.32"), n >= 5 ? 2 : 1);
         EXPECT_EQ(MatchesIn(all, R"(Grand Total:\s+£\d+\s)"), 1);
-        std::cout << "[ pages ] " << files[i].filename().string() << " " << out.pages << "\n";
     }
 }
 

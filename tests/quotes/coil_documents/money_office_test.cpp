@@ -4,7 +4,6 @@
 // prices) the bookmark form, all converted in one run.
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <map>
 #include <regex>
 #include <string>
@@ -64,14 +63,7 @@ TEST_P(MoneyOfficeTest, EveryPriceAndAmountStandsWholeOnOneLine) {
         SCOPED_TRACE(files[f].filename().string());
         ASSERT_GT(laid[f].pages, 0) << log;
         const std::string all = laid[f].all();
-        int whole = 0, all_ = 0;
-        for (const auto& [number, count] : *expected[f]) {
-            EXPECT_EQ(WholeIn(all, number), count) << number;
-            whole += std::min(WholeIn(all, number), count);
-            all_ += count;
-        }
-        std::cout << "[ whole ] " << files[f].filename().string() << " " << whole << " of " << all_ << "\n";
-        std::cout << "[ pages ] " << files[f].filename().string() << " " << laid[f].pages << "\n";
+        for (const auto& [number, count] : *expected[f]) EXPECT_EQ(WholeIn(all, number), count) << number;
     }
 }
 

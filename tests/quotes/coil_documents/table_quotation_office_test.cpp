@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -185,7 +184,6 @@ TEST_P(TableQuotationPagesTest, TheClosingSentenceNeverStandsAloneWhereverTheFoo
         for (int k = 1; k <= 6; ++k)
             EXPECT_EQ(PageOf(pages, "Item : " + std::to_string(k) + "\n"), PageOf(pages, "CODE-" + std::to_string(k) + "-END"))
                 << "item " << k;
-        std::cout << "[ pages ] " << files[c].filename().string() << " " << laid[c].pages << "\n";
     }
 }
 

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <iostream>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -228,7 +227,6 @@ TEST_P(Office, ThePriceTableKeepsItsTotalsAndTheClosingItsPriceSentence) {
             const auto [nextTop, nextBottom] = BodyExtent(words[p + 1]);
             EXPECT_GT(nextBottom - nextTop, body - used) << "page " << p + 1 << " is more than half blank:\n" << pages[p];
         }
-        std::cout << "[ pages ] " << m.file.filename().string() << " " << laid[i].pages << "\n";
     }
 }
 
