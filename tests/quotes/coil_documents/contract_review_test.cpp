@@ -718,8 +718,9 @@ TEST_P(ContractReviewOnceTest, HeadingsKeepTheirFirstRowsAndAmountsStayOnOneLine
             std::size_t firstRow = std::string::npos;
             for (const char* row : {"Mark: ", "Ref : ", "Handings - ", "Prime Cost", "Elec : "})
                 firstRow = std::min(firstRow, page.find(row));
-            if (firstRow != std::string::npos)
+            if (firstRow != std::string::npos) {
                 EXPECT_LT(page.find("Part No/Description"), firstRow) << "page " << p + 1 << ":\n" << page;
+            }
             EXPECT_GE(CountIn(page, "Part No/Description"), starts) << "page " << p + 1;
         }
         // Amounts whole: the gross price, the prime cost and the summary's totals.

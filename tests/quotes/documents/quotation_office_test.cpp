@@ -193,7 +193,9 @@ TEST_P(Office, ThePriceTableKeepsItsTotalsAndTheClosingItsPriceSentence) {
             const std::string& page = pages[p];
             const int rows = Occurrences(page, "Plant Room AHU-");
             rowsSeen += rows;
-            if (rows > 0) EXPECT_EQ(Occurrences(page, "Unit Reference"), 1) << "page " << p + 1 << ":\n" << page;
+            if (rows > 0) {
+                EXPECT_EQ(Occurrences(page, "Unit Reference"), 1) << "page " << p + 1 << ":\n" << page;
+            }
             if (page.find(lastMark) != std::string::npos) {
                 ++lastRowPages;
                 EXPECT_NE(page.find("Total Ex-works"), std::string::npos) << "page " << p + 1 << ":\n" << page;
