@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include <QLocale>
+
 #include "common/numtext.h"
 #include "quotes/data/db_connection.h"
 
@@ -280,21 +282,34 @@ int32_t Item::Add(int32_t INum, bool Add, bool edit, const QuoteKeys& keys) {
 }
 
 void Item::commit(DbConnection& c, DbTransaction& tx, int32_t number, bool added, const QuoteKeys& keys) const {
+    ItemWrite write{number, added, 0};
+    if (c.dialect() == SqlDialect::PostgreSQL) {
+        // The server's id of this transaction, by which the write is known again should the
+        // commit's answer be lost. Asked before the commit: should the connection go now, no
+        // commit was sent and nothing is stored.
+        QSqlQuery id = c.prepare(QStringLiteral("SELECT txid_current()"));
+        c.exec(id);
+        if (!id.next()) c.fail(QStringLiteral("the server gave no transaction id"));
+        bool ok = false;
+        write.transaction = RowReader{c, id}.value(0, "txid_current").toLongLong(&ok);
+        if (!ok || write.transaction <= 0) c.fail(QStringLiteral("the server gave no transaction id"));
+        id.finish();
+    }
     try {
         AtCommit(ItemCommitMoment::Before, c);
         tx.commit();
         AtCommit(ItemCommitMoment::After, c);
     } catch (const DbError& e) {
-        // The commit may have reached the server before the connection went: the item is looked
+        // The commit may have reached the server before the connection went: the write is looked
         // for on a new connection, every kept one being dropped, before anyone is told.
         c.rollback();
         CloseIdleDbConnections();
         StoreOutcome outcome = StoreOutcome::Unknown;
         try {
-            outcome = Holds(number, added, values_, keys) ? StoreOutcome::Stored : StoreOutcome::NotStored;
+            outcome = Lookup(write, values_, keys);
         } catch (const DbError&) {
         }
-        throw ItemCommitLost(e, outcome, number);
+        throw ItemCommitLost(e, outcome, write);
     }
 }
 
@@ -312,6 +327,39 @@ bool Item::Holds(int32_t number, bool added, const ItemValues& values, const Quo
     Item stored;
     stored.load(RowReader{c, q});
     return SameStored(stored.values_, values);
+}
+
+StoreOutcome Item::Lookup(const ItemWrite& write, const ItemValues& values, const QuoteKeys& keys) {
+    if (write.transaction == 0) return Holds(write.number, write.added, values, keys) ? StoreOutcome::Stored : StoreOutcome::NotStored;
+    DbConnection c(Catalog::QBKVANTA, QStringLiteral("Looking for item %1 of the quotation").arg(write.number));
+    // The write held this row until its transaction ended, on the server too when the connection
+    // went at the commit: once the row can be locked here, that transaction is over.
+    QSqlQuery lock = c.prepare(
+        write.added ? QStringLiteral("SELECT NoOfItems FROM %1 WHERE uniquekey = ? AND QuotationNumber = ? FOR UPDATE")
+                          .arg(c.table(QStringLiteral("Quotation")))
+                    : QStringLiteral("SELECT Item FROM %1 WHERE uniquekey = ? AND Item = ? FOR UPDATE")
+                          .arg(c.table(QStringLiteral("Item"))));
+    QSqlQuery status = c.prepare(QStringLiteral("SELECT txid_status(CAST(? AS bigint))"));
+    DbTransaction tx(c);
+    try {
+        c.exec(lock, {keys.QuoteUniqueKey, write.added ? keys.CurrentQuotationNumber : write.number});
+    } catch (const DbError& e) {
+        if (e.driverText() == DbLockWaitText())
+            c.fail(QStringLiteral("the earlier write is still going on on the server (what it wrote stayed locked "
+                                  "for more than %1 seconds)")
+                       .arg(QLocale::c().toString(DbLockWaitMs() / 1000.0, 'g', 3)));
+        throw;
+    }
+    lock.finish();
+    c.exec(status, {write.transaction});
+    if (!status.next()) c.fail(QStringLiteral("the server did not say how the earlier write ended"));
+    // NULL: the transaction is too old for the server to remember.
+    const bool forgotten = status.isNull(0);
+    const QString ended = forgotten ? QString() : status.value(0).toString().trimmed();
+    if (ended == QLatin1String("committed")) return StoreOutcome::Stored;
+    if (ended == QLatin1String("aborted")) return StoreOutcome::NotStored;
+    c.fail(forgotten ? QStringLiteral("the server no longer knows how the earlier write ended")
+                      : QStringLiteral("the earlier write is still going on on the server"));
 }
 
 void SetItemCommitHook(ItemCommitHook hook) { g_commitHook = std::move(hook); }

@@ -63,19 +63,29 @@ const std::vector<ItemColumn>& ItemValueColumns();
 // What became of an item whose commit failed, as the database shows it when asked again.
 enum class StoreOutcome { Stored, NotStored, Unknown };
 
+// What tells a write whose commit went unanswered from every other write: its item number and,
+// on PostgreSQL, the server's id of its transaction, asked before the commit. The other databases
+// give no such id (0): the item is then recognised by its values.
+struct ItemWrite {
+    int32_t number = 0;
+    bool added = false;
+    qint64 transaction = 0;
+};
+
 // An Add whose commit failed: the connection went as the item was committed, so the database was
-// asked again (on a new connection) whether the item's number holds the item. Unknown when it
-// could not be asked.
+// asked again (on a new connection) whether the write was stored. Unknown when it could not be
+// asked or could not tell.
 class ItemCommitLost : public DbError {
 public:
-    ItemCommitLost(const DbError& cause, StoreOutcome outcome, int32_t number)
-        : DbError(cause), outcome_(outcome), number_(number) {}
+    ItemCommitLost(const DbError& cause, StoreOutcome outcome, const ItemWrite& write)
+        : DbError(cause), outcome_(outcome), write_(write) {}
     StoreOutcome outcome() const { return outcome_; }
-    int32_t number() const { return number_; }   // the item number the write took
+    int32_t number() const { return write_.number; }   // the item number the write took
+    const ItemWrite& write() const { return write_; }
 
 private:
     StoreOutcome outcome_;
-    int32_t number_;
+    ItemWrite write_;
 };
 
 // Test seam: a hook run at the commit of an item's write, just before it is sent (a hook that
@@ -121,6 +131,11 @@ public:
     // Whether item `number` of the quotation holds `values` (a new item: the one stored under that
     // number; an edited one: its values). Throws DbError.
     static bool Holds(int32_t number, bool added, const ItemValues& values, const QuoteKeys& keys);
+    // Whether the write was stored. First waits until the write's transaction has ended (the
+    // rows it locked are free again), then asks the server how that transaction ended; without a
+    // transaction id, whether the item holds `values`. Throws DbError when the database cannot be
+    // asked or cannot tell (the write still going on after the lock wait, or forgotten).
+    static StoreOutcome Lookup(const ItemWrite& write, const ItemValues& values, const QuoteKeys& keys);
     // Stores the mark of item `INum`; the object's own Mark stays. Throws DbError when no item.
     void SaveMark(const QString& Ref, int32_t INum, const QuoteKeys& keys);
 

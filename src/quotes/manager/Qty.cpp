@@ -123,12 +123,12 @@ std::optional<Qty::Stored> Qty::StoreItem(const ItemValues& values, const QuoteK
     Dialogs& dialogs = AppDialogs();
     const bool adding = ctx.AddingItem;
     const QString lost = QStringLiteral("The connection to the database was lost as the item was stored.");
-    auto unsure = [&](const QString& cause, int32_t number, const ItemValues& what) {
-        ctx.UnsureStored = QuoteContext::UnsureStore{number, adding, what};
+    auto unsure = [&](const QString& cause, const ItemWrite& write, const ItemValues& what) {
+        ctx.UnsureStored = QuoteContext::UnsureStore{write, what};
         dialogs.message((lost + "\n\n" + cause +
-                         "\n\nThe database cannot be reached now, so it cannot be told whether the item was stored. "
-                         "The selection is as it was: press OK again once the database can be reached; the item is "
-                         "then looked for first and stored only if it is not there.")
+                         "\n\nThe database could not be asked, or could not tell, so it cannot be told whether the "
+                         "item was stored. The selection is as it was: press OK again once the database can be "
+                         "reached; the item is then looked for first and stored only if it is not there.")
                             .toStdString(),
                         kAppTitle, MsgIcon::Exclamation);
         return std::nullopt;
@@ -137,15 +137,16 @@ std::optional<Qty::Stored> Qty::StoreItem(const ItemValues& values, const QuoteK
     // An earlier OK of this item that could not be told: the database is asked first.
     if (ctx.UnsureStored) {
         const QuoteContext::UnsureStore earlier = *ctx.UnsureStored;
-        const bool same = earlier.adding == adding && (adding || earlier.number == ctx.CurrentItemNumber);
+        const ItemWrite& write = earlier.write;
+        const bool same = write.added == adding && (adding || write.number == ctx.CurrentItemNumber);
         if (same && (ctx.AddingItem || ctx.EditingItem)) {
             try {
-                if (Item::Holds(earlier.number, earlier.adding, earlier.values, keys)) {
+                if (Item::Lookup(write, earlier.values, keys) == StoreOutcome::Stored) {
                     ctx.UnsureStored.reset();
-                    return Stored{earlier.number, StoredText("had", adding, earlier.number)};
+                    return Stored{write.number, StoredText("had", adding, write.number)};
                 }
             } catch (const DbError& e) {
-                return unsure(e.text(), earlier.number, earlier.values);
+                return unsure(e.text(), write, earlier.values);
             }
         }
         ctx.UnsureStored.reset();
@@ -167,7 +168,7 @@ std::optional<Qty::Stored> Qty::StoreItem(const ItemValues& values, const QuoteK
                                     .toStdString(),
                                 kAppTitle, MsgIcon::Exclamation);
                 return std::nullopt;
-            case StoreOutcome::Unknown: return unsure(e.text(), e.number(), values);
+            case StoreOutcome::Unknown: return unsure(e.text(), e.write(), values);
         }
         return std::nullopt;
     } catch (const DbError& e) {

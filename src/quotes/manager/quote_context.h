@@ -40,8 +40,7 @@ struct QuoteContext {
     // An item whose commit lost the connection while the database could not be asked whether it
     // was stored: the next OK of the same add or edit looks first, so the item is never stored twice.
     struct UnsureStore {
-        int32_t number = 0;
-        bool adding = false;
+        ItemWrite write;
         ItemValues values;
     };
     std::optional<UnsureStore> UnsureStored;
