@@ -1,12 +1,18 @@
 // Stored selection items: numbering, positions, edit, delete and restore, marks, every column.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <set>
 #include <thread>
 
 #include "db_fixture.h"
 #include "quotes/data/Item.h"
+#include "support/tcp_proxy.h"
 
 namespace qbk::test {
 namespace {
@@ -283,6 +289,151 @@ TEST_P(ItemCommitLostTest, TheItemIsLookedForBeforeTheAnswer) {
     const int32_t next = addItem(1);
     EXPECT_EQ(next, noOfItems());
     EXPECT_EQ(SqlValue(Catalog::QBKVANTA, QStringLiteral("SELECT COUNT(*) FROM {qbkvanta.Item}")).toInt(), noOfItems());
+}
+
+// A session of its own on the test server, beside the program's connections (for the test's
+// own statements: a slow commit, what waits on what).
+class ServerSession {
+public:
+    explicit ServerSession(const DbSettings& s)
+        : name_(QStringLiteral("qbk-test-session-%1").arg(quintptr(this))) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
+        db.setHostName(s.server);
+        db.setPort(s.port);
+        db.setUserName(s.login);
+        db.setDatabaseName(s.databaseName);
+        if (!db.open()) throw std::runtime_error(db.lastError().text().toStdString());
+    }
+    ~ServerSession() {
+        QSqlDatabase::database(name_, false).close();
+        QSqlDatabase::removeDatabase(name_);
+    }
+    QVariant value(const QString& sql) {
+        QSqlQuery q(QSqlDatabase::database(name_, false));
+        if (!q.exec(sql)) throw std::runtime_error(q.lastError().text().toStdString());
+        return q.next() ? q.value(0) : QVariant();
+    }
+
+private:
+    QString name_;
+};
+
+// The connection cut for real, through a proxy, as the item is committed:
+// - the commit reached the server but is slow there (it waits for a lock the test holds) and its
+//   answer is lost: the lookup waits until the commit is done and finds the item stored;
+// - the commit was never sent, and before the lookup another program stores an equal item under
+//   the same number: the lookup knows that item is not ours.
+TEST_P(ItemCommitLostTest, ThroughACutConnectionTheLookupKnowsItsOwnWrite) {
+    if (GetParam() == Backend::SQLite) GTEST_SKIP() << "no connection to cut";
+    const DbSettings direct = db_->settings();
+    const int32_t edited = addItem(1, QStringLiteral("HP-OLD"));
+    {
+        ServerSession setup(direct);
+        // A commit that waits, at the commit, for an advisory lock.
+        setup.value(QStringLiteral("CREATE FUNCTION qbkvanta.slow_commit() RETURNS trigger LANGUAGE plpgsql AS "
+                                   "'BEGIN PERFORM pg_advisory_xact_lock(4711); RETURN NULL; END'"));
+        setup.value(QStringLiteral("CREATE CONSTRAINT TRIGGER slow_commit AFTER INSERT OR UPDATE ON qbkvanta.Item "
+                                   "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION qbkvanta.slow_commit()"));
+    }
+    TcpProxy proxy(direct.server.toStdString(), direct.port);
+    DbSettings proxied = direct;
+    proxied.port = proxy.port();
+
+    enum class Cut { SlowCommitAnswerLost, NeverSentAndAnEqualItemAdded };
+    struct Case {
+        Cut cut;
+        bool edit;
+        StoreOutcome outcome;
+    } cases[] = {
+        {Cut::SlowCommitAnswerLost, false, StoreOutcome::Stored},
+        {Cut::SlowCommitAnswerLost, true, StoreOutcome::Stored},
+        {Cut::NeverSentAndAnEqualItemAdded, false, StoreOutcome::NotStored},
+    };
+    int32_t qty = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.cut == Cut::SlowCommitAnswerLost ? "slow commit" : "never sent") << ", "
+                                        << (c.edit ? "edit" : "add"));
+        ItemValues v;
+        v.Qty = ++qty;
+        v.Code = QStringLiteral("HP-%1").arg(qty);
+        const int count = noOfItems();
+        const int32_t number = c.edit ? edited : count + 1;
+
+        // Holds the lock the slow commit waits for until someone waits for the rows the write
+        // locked (that is the lookup), then lets the commit go on. Gives up after a minute.
+        std::atomic<bool> lookupWaited{false};
+        std::thread holder;
+        std::mutex m;
+        std::condition_variable cv;
+        bool holding = false;
+        if (c.cut == Cut::SlowCommitAnswerLost) {
+            holder = std::thread([&] {
+                ServerSession s(direct);
+                s.value(QStringLiteral("SELECT pg_advisory_lock(4711)"));
+                {
+                    std::lock_guard lock(m);
+                    holding = true;
+                }
+                cv.notify_all();
+                QElapsedTimer t;
+                t.start();
+                while (t.elapsed() < 60000) {
+                    if (s.value(QStringLiteral("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid "
+                                               "WHERE NOT l.granted AND l.locktype IN ('transactionid', 'tuple') "
+                                               "AND a.datname = current_database()"))
+                            .toInt() > 0) {
+                        lookupWaited = true;
+                        break;
+                    }
+                    std::this_thread::yield();
+                }
+                s.value(QStringLiteral("SELECT pg_advisory_unlock(4711)"));
+            });
+            std::unique_lock lock(m);
+            cv.wait(lock, [&] { return holding; });
+        }
+
+        bool inHook = false;
+        SetItemCommitHook([&](ItemCommitMoment moment, DbConnection&) {
+            if (moment != ItemCommitMoment::Before || inHook) return;
+            inHook = true;
+            if (c.cut == Cut::SlowCommitAnswerLost) {
+                proxy.cutAfterNextRequest();
+            } else {
+                proxy.cutNow();
+                // Another program stores the same selection; it gets the number ours had taken.
+                UseSettings(direct);
+                Item other;
+                other.setValues(v);
+                EXPECT_EQ(other.Add(0, true, false, keys), number);
+                UseSettings(proxied);
+            }
+        });
+        UseSettings(proxied);
+        const int cutBefore = proxy.cutAfterRequest();
+        Item i;
+        i.setValues(v);
+        try {
+            i.Add(edited, !c.edit, c.edit, keys);
+            ADD_FAILURE() << "no error";
+        } catch (const ItemCommitLost& e) {
+            EXPECT_EQ(e.outcome(), c.outcome) << e.what();
+            EXPECT_EQ(e.number(), number);
+        }
+        SetItemCommitHook({});
+        if (holder.joinable()) {
+            holder.join();
+            EXPECT_TRUE(lookupWaited) << "the lookup did not wait for the commit";
+            EXPECT_EQ(proxy.cutAfterRequest(), cutBefore + 1);
+        }
+        UseSettings(direct);
+        // Stored once: by us, or by the other program alone.
+        EXPECT_TRUE(Item::Holds(number, !c.edit, v, keys));
+        EXPECT_EQ(noOfItems(), count + (c.edit ? 0 : 1));
+        EXPECT_EQ(SqlValue(Catalog::QBKVANTA, QStringLiteral("SELECT COUNT(*) FROM {qbkvanta.Item} WHERE Qty = ?"), {qty})
+                      .toInt(),
+                  1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ItemDbTest, ::testing::Values(Backend::SQLite, Backend::QPSQL, Backend::QODBC),
