@@ -463,6 +463,8 @@ void QuoteManager::ShowItem(const Item& item) {
 // ---- buttons -----------------------------------------------------------------------------------
 
 void QuoteManager::CmdAddItem_Click() {
+    // As for the menu and the close box: no button acts while the discount box holds no discount.
+    if (!FinishEntries()) return;
     if (!AppDialogs().confirm("Are You Sure You Want to Add New Item", "Add New Item", MsgIcon::Question)) return;
     costing::SetCostingUnlocked(true);
     Ctx().AddingItem = true;
@@ -474,6 +476,7 @@ void QuoteManager::CmdAddItem_Click() {
 }
 
 void QuoteManager::CmdDelete_Click() {
+    if (!FinishEntries()) return;
     const int16_t n = ShownItemNumber();
     if (n == 0) {
         AppDialogs().message("There is no item to delete", "Can Not Delete", MsgIcon::Information);
@@ -494,6 +497,7 @@ void QuoteManager::CmdDelete_Click() {
 void QuoteManager::ClickDelete() { CmdDelete->click(); }
 
 void QuoteManager::CmdEdit_Click() {
+    if (!FinishEntries()) return;
     const int16_t n = ShownItemNumber();
     if (n < 1) {
         AppDialogs().message("There is no item to edit", "No Items", MsgIcon::Information);
@@ -506,9 +510,13 @@ void QuoteManager::CmdEdit_Click() {
     if (Main::Links().editItem) Main::Links().editItem(Ctx().ItemScrollPosition);
 }
 
-void QuoteManager::Command1_Click() { Text2->setText(QString()); }
+void QuoteManager::Command1_Click() {
+    if (!FinishEntries()) return;
+    Text2->setText(QString());
+}
 
 void QuoteManager::Command3_Click() {
+    if (!FinishEntries()) return;
     if (ShownItemNumber() < 1) {
         AppDialogs().message("No item to view", "No Items", MsgIcon::Information);
         return;
@@ -517,6 +525,7 @@ void QuoteManager::Command3_Click() {
 }
 
 void QuoteManager::CmdRestore_Click() {
+    if (!FinishEntries()) return;
     Quote& quote = Main::CurrentQuote();
     int32_t live = 0;
     try {
@@ -647,6 +656,7 @@ void QuoteManager::text7_Change() {
 
 bool QuoteManager::text7_Validate() {
     if (ValidDiscount(text7->text())) return true;
+    ++discountChecks_;
     AppDialogs().message(quote_document::kDiscountText, quote_document::kDiscountTitle, MsgIcon::Critical);
     text7->setFocus(Qt::OtherFocusReason);
     return false;
@@ -691,8 +701,10 @@ bool QuoteManager::eventFilter(QObject* watched, QEvent* event) {
             if (ValidDiscount(text7->text()))
                 finishDiscount();
             else
-                QTimer::singleShot(0, this, [this] {
-                    if (!ValidDiscount(text7->text())) text7_Validate();
+                // After what took the focus has had its say: a button's own check shows the
+                // message first, and then it is not shown twice.
+                QTimer::singleShot(0, this, [this, checks = discountChecks_] {
+                    if (checks == discountChecks_ && !ValidDiscount(text7->text())) text7_Validate();
                 });
         } else if (left && (watched == Text4 || watched == Text5)) {
             showStored(static_cast<QLineEdit*>(watched));

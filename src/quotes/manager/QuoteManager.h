@@ -154,6 +154,7 @@ private:
     QString shownMark_;      // the mark of the item shown, as stored
     int shownPosition_ = 0;  // the scroll position of the item shown
     QString lastText2_, lastText3_, lastText4_, lastText5_, lastText7_;
+    int discountChecks_ = 0;  // times the discount's message was shown: a later check of the same leave is not shown again
 };
 
 }  // namespace qbk

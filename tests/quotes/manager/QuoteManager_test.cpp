@@ -1,6 +1,7 @@
 // The quotation manager window: its item panel and buttons, the header fields written as they
 // change, the totals chain, the discount range, the customer panel and closing the window.
 #include <QCloseEvent>
+#include <functional>
 #include <QTest>
 
 #include "costing/costing_state.h"
@@ -272,6 +273,73 @@ TEST_P(QuoteManagerTest, ADiscountOutsideNoughtToAHundredIsNeitherStoredNorPrice
     EXPECT_EQ(m->Label14->text(), "");
     EXPECT_EQ(Column("Discount").toInt(), 150);
     EXPECT_FALSE(m->text7_Validate());
+}
+
+// With a discount out of range in its box, a click on any button, the menu or the close box
+// shows the discount's message alone and brings the focus back to the box; nothing else starts
+// and the stored discount stays what it was.
+TEST_P(QuoteManagerTest, NoButtonActsWhileTheDiscountBoxHoldsNoDiscount) {
+    AddItems({{.mark = QStringLiteral("AHU 1")}, {}, {.deleted = true}});
+    SetColumn("Discount", 10);
+    QuoteManager* m = Start();
+    ASSERT_NE(m, nullptr);
+    std::vector<std::string> calls;
+    Main::Links().editItem = [&](int p) { calls.push_back("edit " + std::to_string(p)); };
+    Main::Links().showViewItem = [&] { calls.push_back("view"); };
+    Main::Links().showDeletedItem = [&] { calls.push_back("deleted"); };
+    Main::Links().showQuotationType = [&] { calls.push_back("document"); };
+    m->ItemScroll->setValue(1);
+    m->activateWindow();
+    QApplication::setActiveWindow(m);
+    struct Case {
+        const char* what;
+        std::function<void()> press;
+    } cases[] = {
+        {"Add", [&] { QTest::mouseClick(m->CmdAddItem, Qt::LeftButton); }},
+        {"Delete", [&] { QTest::mouseClick(m->CmdDelete, Qt::LeftButton); }},
+        {"Edit", [&] { QTest::mouseClick(m->CmdEdit, Qt::LeftButton); }},
+        {"Clear", [&] { QTest::mouseClick(m->Command1, Qt::LeftButton); }},
+        {"View", [&] { QTest::mouseClick(m->Command3, Qt::LeftButton); }},
+        {"Deleted", [&] { QTest::mouseClick(m->CmdRestore, Qt::LeftButton); }},
+        {"Create Quote Document", [&] { m->mnuCreateQuoteDoc->trigger(); }},
+        {"Close Program", [&] { m->MnuClose->trigger(); }},
+        {"close box", [&] { m->close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m->text7->setFocus(Qt::TabFocusReason);
+        m->text7->selectAll();
+        QTest::keyClicks(m->text7, "150");
+        ASSERT_EQ(m->text7->text(), "150");
+        dialogs.clear();
+        dialogs.answers = {true, true};   // a question, were one asked, would go on
+        c.press();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.lastText();
+        EXPECT_EQ(dialogs.shown[0].text, "Discount must be between 0 to 100");
+        EXPECT_EQ(dialogs.shown[0].title, "Invalid Entry");
+        EXPECT_FALSE(dialogs.shown[0].question);
+        EXPECT_TRUE(m->text7->hasFocus());
+        EXPECT_EQ(m->text7->text(), "150");
+        EXPECT_TRUE(calls.empty());
+        EXPECT_EQ(ended, 0);
+        EXPECT_TRUE(FormInstance<QuoteManager>::isLoaded());
+        EXPECT_FALSE(Quotation().AddingItem);
+        EXPECT_EQ(Column("Discount").toInt(), 10);
+        EXPECT_EQ(ItemColumn(1, "ItemDeleted").toInt(), 0);
+        EXPECT_EQ(m->Text2->text(), "AHU 1");
+    }
+    // A discount in range again: the buttons act as ever.
+    m->text7->selectAll();
+    QTest::keyClicks(m->text7, "20");
+    dialogs.clear();
+    dialogs.answers = {true};
+    QTest::mouseClick(m->CmdEdit, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Are You Sure You Want to Edit Item 1 ?");
+    EXPECT_EQ(calls, (std::vector<std::string>{"edit 1"}));
+    EXPECT_EQ(Column("Discount").toInt(), 20);
 }
 
 TEST_P(QuoteManagerTest, ALeftMoneyBoxShowsTheValueStored) {
