@@ -177,12 +177,22 @@ QString LiveItemsQuery(DbConnection& c) {
 
 }  // namespace
 
-void Item::load(const RowReader& r) {
+QString Item::RowColumns(const QString& prefix) {
+    return prefix + QStringLiteral("Item, ") + prefix + QStringLiteral("Mark, ") + ValueColumnList(prefix);
+}
+
+Item Item::FromRow(const RowReader& r, int first) {
+    Item item;
+    item.load(r, first);
+    return item;
+}
+
+void Item::load(const RowReader& r, int first) {
     ItemValues v;
-    const int16_t number = r.int16(0, "Item");
-    const QString mark = r.trimmedText(1, "Mark");
+    const int16_t number = r.int16(first, "Item");
+    const QString mark = r.trimmedText(first + 1, "Mark");
     const auto& cols = ItemValueColumns();
-    for (size_t k = 0; k < cols.size(); ++k) ReadInto(v, cols[k], r, static_cast<int>(k) + 2);
+    for (size_t k = 0; k < cols.size(); ++k) ReadInto(v, cols[k], r, first + static_cast<int>(k) + 2);
     values_ = std::move(v);
     itemNumber_ = number;
     mark_ = mark;

@@ -144,6 +144,11 @@ public:
     // Qty x ExWorksPriceUK (computed without 32-bit overflow).
     double TotalItemPrice() const;
 
+    // The columns an item is read from (item number, mark, the value columns), each prefixed
+    // with `prefix` ("i."), and the item read from such columns of a row, starting at `first`.
+    static QString RowColumns(const QString& prefix);
+    static Item FromRow(const RowReader& r, int first);
+
     const ItemValues& values() const { return values_; }
     void setValues(const ItemValues& v) { values_ = v; }
 
@@ -209,7 +214,7 @@ public:
     QBK_ITEM_PROPERTY(double, HeatRecovered)
 
 private:
-    void load(const RowReader& r);
+    void load(const RowReader& r, int first = 0);
     // Commits the write of item `number`; a failed commit is looked up (see ItemCommitLost).
     void commit(DbConnection& c, DbTransaction& tx, int32_t number, bool added, const QuoteKeys& keys) const;
     void setDeleted(int32_t itemNumber, bool deleted, const QuoteKeys& keys);

@@ -256,6 +256,39 @@ double Quote::TotalItemPrice() {
     return keptTotal_;
 }
 
+QuotationState Quote::ReadState() {
+    DbConnection c(Catalog::QBKVANTA, QStringLiteral("Reading quotation %1").arg(quoteNumber_));
+    // One statement, so one state: the quotation's row with each live item, or alone without any.
+    QSqlQuery q = c.prepare(QStringLiteral("SELECT q.NoOfItems, q.Discount, q.Freight, q.Installation, %1 FROM %2 q "
+                                           "LEFT JOIN %3 i ON i.uniquekey = q.uniquekey AND i.ItemDeleted <> 1 "
+                                           "WHERE q.uniquekey = ? AND q.QuotationNumber = ? ORDER BY i.Item")
+                                .arg(Item::RowColumns(QStringLiteral("i.")), c.table(QStringLiteral("Quotation")),
+                                     c.table(QStringLiteral("Item"))));
+    c.exec(q, {uniquekey_, quoteNumber_});
+    QuotationState state;
+    const RowReader r{c, q};
+    bool found = false;
+    while (q.next()) {
+        if (!found) {
+            state.numberOfItems = r.int32(0, "NoOfItems");
+            state.discount = r.int16(1, "Discount");
+            state.freight = r.real(2, "Freight");
+            state.installation = r.real(3, "Installation");
+            found = true;
+        }
+        if (!r.isNull(4)) state.items.push_back(Item::FromRow(r, 4));
+    }
+    if (!found) c.fail(QStringLiteral("quotation %1 is not in the database").arg(quoteNumber_));
+    double total = 0;
+    for (const Item& item : state.items) total += item.TotalItemPrice();
+    numberOfItems_ = state.numberOfItems;
+    discount_ = state.discount;
+    freight_ = state.freight;
+    installation_ = state.installation;
+    keptTotal_ = total;
+    return state;
+}
+
 double Quote::DiscountPrice(int32_t d) { return NetPrice(keptTotal_, d); }
 
 double Quote::CustomsDuty(double net) {

@@ -29,6 +29,16 @@ QString ShownQuoteId(const QString& text);
 // Why a command line names no quotation; None when it does.
 enum class QuoteIdProblem { None, Missing, Malformed, OutOfRange, NoSuchQuote };
 
+// The live items of a quotation and the stored values its totals come from, as one state of the
+// database.
+struct QuotationState {
+    std::vector<Item> items;   // in item-number order
+    int32_t numberOfItems = 0;
+    int16_t discount = 0;
+    double freight = 0;
+    double installation = 0;
+};
+
 class Quote {
 public:
     // Without arguments the program's own window probe and command line are used.
@@ -83,6 +93,11 @@ public:
     void Username(const QString& value);
     // Freight, installation and discount set to 0 in one update (a quotation without live items).
     void ClearMoneyFields();
+
+    // Reads the live items, the item count, discount, freight and installation in one statement
+    // and keeps them as this object's values, the ex-works total too; writes nothing. Throws
+    // DbError (also when the quotation has no row).
+    QuotationState ReadState();
 
     // Totals.
     double TotalItemPrice();                // sum of Qty x ExWorksPriceUK of the live items; kept

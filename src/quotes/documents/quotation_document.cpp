@@ -216,7 +216,7 @@ QuotationResult GenerateQuotation(const QuotationInput& input, const QuotationRu
     ProgressScope scope(progress);
     std::vector<Item> items;
     try {
-        items = Item::LiveItems(input.QuoteUniqueKey);
+        items = input.Items ? *input.Items : Item::LiveItems(input.QuoteUniqueKey);
     } catch (const std::exception& e) {
         scope.end();
         dialogs.message(FailedText(QString::fromUtf8(e.what())).toStdString(), kNoItemsTitle, MsgIcon::Exclamation);

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "common/dialogs.h"
@@ -73,6 +74,8 @@ struct QuotationInput {
     bool UnitedKingdom = false;
     QString SalesContactName;  // the list's text
     std::vector<SalesContact> Contacts;
+    // The live items the manager read and shows, in item-number order; none: read at the run.
+    std::optional<std::vector<Item>> Items;
 };
 
 // The totals rows, from the live items read for the document and the stored values: the totals

@@ -219,6 +219,7 @@ quote_document::QuotationInput QuotationDocumentInput() {
         for (int k = 0; k < m->lstAddress->count(); ++k) in.Customer.Address << m->lstAddress->item(k)->text();
         in.Customer.ProjectRef = m->TxtProjectRef->text();
         in.Customer.DeliveryWeek = m->Text3->text();
+        in.Items = m->documentItems();   // the items the manager shows, read with the values below
     }
     in.Discount = quote.Discount();
     in.Freight = quote.Freight();

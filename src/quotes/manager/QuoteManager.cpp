@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "common/dialogs.h"
@@ -550,7 +551,50 @@ void QuoteManager::mnuCreateQuoteDoc_Click() {
     // The menu takes no focus: the entry in hand ends here, and no document is made while the
     // discount box holds no discount.
     if (!FinishEntries()) return;
+    // Another program may have changed the quotation since it was shown: the document is made
+    // from the quotation as the database holds it now, shown first.
+    if (!ShowQuotationAsStored()) return;
+    if (!ValidDiscount(text7->text())) {
+        text7_Validate();
+        return;
+    }
     if (Main::Links().showQuotationType) Main::Links().showQuotationType();
+}
+
+bool QuoteManager::ShowQuotationAsStored() {
+    Quote& quote = Main::CurrentQuote();
+    QuotationState state;
+    try {
+        state = quote.ReadState();
+    } catch (const DbError& e) {
+        ShowDbError(e);
+        return false;
+    }
+    Ctx().ItemCount = state.numberOfItems;
+    const int n = static_cast<int>(state.items.size());
+    const bool any = n > 0;
+    for (QWidget* w : {static_cast<QWidget*>(text7), static_cast<QWidget*>(Text4), static_cast<QWidget*>(Text5),
+                       static_cast<QWidget*>(Text2)})
+        w->setEnabled(any);
+    // The quote keeps the values read: the boxes' handlers find nothing to write.
+    text7->setText(QString::number(state.discount));
+    Text4->setText(Plain(state.installation));
+    Text5->setText(Plain(state.freight));
+    double total = 0;
+    for (const Item& item : state.items) total += item.TotalItemPrice();
+    lblExWorksPrice->setCaption(any ? Plain(total) : QString());
+    lblExWorksPrice_Change();   // the totals for the values read, even when the ex-works total is the same
+    const int p = std::clamp(ItemScroll->value(), any ? 1 : 0, n);
+    {
+        const QSignalBlocker block(ItemScroll);
+        ItemScroll->setMinimum(any ? 1 : 0);
+        ItemScroll->setMaximum(n);
+        ItemScroll->setValue(p);
+    }
+    ShowItem(any ? state.items[p - 1] : Item());
+    QuoteDetails[5]->setText(QStringLiteral(" %1 / %2").arg(p).arg(n));
+    documentItems_ = std::move(state.items);
+    return true;
 }
 
 // ---- header fields and totals ------------------------------------------------------------------

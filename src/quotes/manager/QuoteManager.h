@@ -18,6 +18,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace qbk {
 
@@ -123,6 +124,15 @@ public:
     // discount then stays what it was before the entry.
     bool FinishEntries();
 
+    // Reads the quotation again (live items, item count, discount, freight, installation, as one
+    // state of the database) and shows it: the same position of the item panel, the money boxes
+    // and totals. The items read are kept for the document (documentItems). False, after the
+    // message, when it cannot be read.
+    bool ShowQuotationAsStored();
+    // The live items last read by ShowQuotationAsStored, from which the document is made (none
+    // before the first reading).
+    const std::optional<std::vector<Item>>& documentItems() const { return documentItems_; }
+
     // Shows `item` in the item panel (a default Item for none) and makes it the current item.
     void ShowItem(const Item& item);
     // The number shown in lblItemNumber, read as the panel's item number (0 for none).
@@ -154,6 +164,7 @@ private:
     QString shownMark_;      // the mark of the item shown, as stored
     int shownPosition_ = 0;  // the scroll position of the item shown
     QString lastText2_, lastText3_, lastText4_, lastText5_, lastText7_;
+    std::optional<std::vector<Item>> documentItems_;
     int discountChecks_ = 0;  // times the discount's message was shown: a later check of the same leave is not shown again
 };
 

@@ -342,6 +342,78 @@ TEST_P(QuoteManagerTest, NoButtonActsWhileTheDiscountBoxHoldsNoDiscount) {
     EXPECT_EQ(Column("Discount").toInt(), 20);
 }
 
+// Two programs on one quotation: A adds an item and changes the discount and freight while B
+// shows the quotation. At Create Quote Document B reads the quotation again and shows it, and
+// the document is made from what B then shows, whatever A changes later.
+TEST_P(QuoteManagerTest, TheDocumentIsMadeFromTheQuotationAsReadAgainAndShown) {
+    AddItems({{.qty = 1, .price = 100}, {.qty = 1, .price = 100}, {.qty = 1, .price = 100}});
+    SetColumn("Discount", 10);
+    QuoteManager* b = Start();
+    ASSERT_NE(b, nullptr);
+    b->ItemScroll->setValue(2);
+    EXPECT_EQ(b->QuoteDetails[5]->text(), " 2 / 3");
+    EXPECT_EQ(b->text7->text(), "10");
+    EXPECT_EQ(b->Label6->text(), "270");
+
+    // Program A, a context of its own on the same database.
+    {
+        Quote a(crm, commandLine);
+        ASSERT_FALSE(a.Standalone());
+        ASSERT_TRUE(a.QuoteExists());
+        Item added;
+        added.Qty(1);
+        added.ExWorksPriceUK(100);
+        EXPECT_EQ(added.Add(0, true, false, a.keys()), 4);
+        a.NumberOfItems(4);
+        a.Discount(20);
+        a.Freight(50);
+    }
+
+    std::optional<quote_document::QuotationInput> input;
+    Main::Links().showQuotationType = [&] { input = Main::QuotationDocumentInput(); };
+    dialogs.clear();
+    b->mnuCreateQuoteDoc->trigger();
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.lastText();
+    ASSERT_TRUE(input);
+    // What B shows: A's item and values, the same panel position, totals for them.
+    EXPECT_EQ(b->QuoteDetails[5]->text(), " 2 / 4");
+    EXPECT_EQ(b->lblItemNumber->text(), "2");
+    EXPECT_EQ(b->lblExWorksPrice->text(), "400");
+    EXPECT_EQ(b->text7->text(), "20");
+    EXPECT_EQ(b->Text5->text(), "50");
+    EXPECT_EQ(b->Text4->text(), "0");
+    EXPECT_EQ(b->Label6->text(), "320");
+    EXPECT_EQ(b->Text6->text(), "26");     // (50 + 320) x 0.07 = 25.9
+    EXPECT_EQ(b->Label14->text(), "396");
+    // B wrote nothing back.
+    EXPECT_EQ(Column("Discount").toInt(), 20);
+    EXPECT_EQ(Column("Freight").toDouble(), 50);
+    EXPECT_EQ(Quotation().ItemCount, 4);
+
+    // A changes the quotation again while B's document-type window is open: the document is
+    // made from the state B shows.
+    SetColumn("Discount", 30);
+    const quote_document::QuotationInput in = Main::QuotationDocumentInput();
+    ASSERT_TRUE(in.Items);
+    ASSERT_EQ(in.Items->size(), 4u);
+    EXPECT_EQ(in.Discount, 20);
+    EXPECT_EQ(in.Freight, 50);
+    EXPECT_EQ(in.ItemCount, 4);
+    const auto totals = quote_document::ComputeTotals(*in.Items, in.Discount, in.Freight, in.Installation);
+    EXPECT_EQ(totals.ExWorks, 400);
+    EXPECT_EQ(totals.Net, 320);
+    EXPECT_EQ(totals.Total, 396);
+
+    // The quotation cannot be read: said so, and no document.
+    input.reset();
+    BreakTable("Item");
+    dialogs.clear();
+    b->mnuCreateQuoteDoc->trigger();
+    EXPECT_FALSE(input);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_NE(dialogs.lastText().find("Reading quotation 7"), std::string::npos) << dialogs.lastText();
+}
+
 TEST_P(QuoteManagerTest, ALeftMoneyBoxShowsTheValueStored) {
     AddItems({{.qty = 1, .price = 85}});
     QuoteManager* m = Start();
