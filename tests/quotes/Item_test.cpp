@@ -291,33 +291,6 @@ TEST_P(ItemCommitLostTest, TheItemIsLookedForBeforeTheAnswer) {
     EXPECT_EQ(SqlValue(Catalog::QBKVANTA, QStringLiteral("SELECT COUNT(*) FROM {qbkvanta.Item}")).toInt(), noOfItems());
 }
 
-// A session of its own on the test server, beside the program's connections (for the test's
-// own statements: a slow commit, what waits on what).
-class ServerSession {
-public:
-    explicit ServerSession(const DbSettings& s)
-        : name_(QStringLiteral("qbk-test-session-%1").arg(quintptr(this))) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
-        db.setHostName(s.server);
-        db.setPort(s.port);
-        db.setUserName(s.login);
-        db.setDatabaseName(s.databaseName);
-        if (!db.open()) throw std::runtime_error(db.lastError().text().toStdString());
-    }
-    ~ServerSession() {
-        QSqlDatabase::database(name_, false).close();
-        QSqlDatabase::removeDatabase(name_);
-    }
-    QVariant value(const QString& sql) {
-        QSqlQuery q(QSqlDatabase::database(name_, false));
-        if (!q.exec(sql)) throw std::runtime_error(q.lastError().text().toStdString());
-        return q.next() ? q.value(0) : QVariant();
-    }
-
-private:
-    QString name_;
-};
-
 // The connection cut for real, through a proxy, as the item is committed:
 // - the commit reached the server but is slow there (it waits for a lock the test holds) and its
 //   answer is lost: the lookup waits until the commit is done and finds the item stored;
@@ -327,14 +300,6 @@ TEST_P(ItemCommitLostTest, ThroughACutConnectionTheLookupKnowsItsOwnWrite) {
     if (GetParam() == Backend::SQLite) GTEST_SKIP() << "no connection to cut";
     const DbSettings direct = db_->settings();
     const int32_t edited = addItem(1, QStringLiteral("HP-OLD"));
-    {
-        ServerSession setup(direct);
-        // A commit that waits, at the commit, for an advisory lock.
-        setup.value(QStringLiteral("CREATE FUNCTION qbkvanta.slow_commit() RETURNS trigger LANGUAGE plpgsql AS "
-                                   "'BEGIN PERFORM pg_advisory_xact_lock(4711); RETURN NULL; END'"));
-        setup.value(QStringLiteral("CREATE CONSTRAINT TRIGGER slow_commit AFTER INSERT OR UPDATE ON qbkvanta.Item "
-                                   "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION qbkvanta.slow_commit()"));
-    }
     TcpProxy proxy(direct.server.toStdString(), direct.port);
     DbSettings proxied = direct;
     proxied.port = proxy.port();
@@ -359,39 +324,8 @@ TEST_P(ItemCommitLostTest, ThroughACutConnectionTheLookupKnowsItsOwnWrite) {
         const int count = noOfItems();
         const int32_t number = c.edit ? edited : count + 1;
 
-        // Holds the lock the slow commit waits for until someone waits for the rows the write
-        // locked (that is the lookup), then lets the commit go on. Gives up after a minute.
-        std::atomic<bool> lookupWaited{false};
-        std::thread holder;
-        std::mutex m;
-        std::condition_variable cv;
-        bool holding = false;
-        if (c.cut == Cut::SlowCommitAnswerLost) {
-            holder = std::thread([&] {
-                ServerSession s(direct);
-                s.value(QStringLiteral("SELECT pg_advisory_lock(4711)"));
-                {
-                    std::lock_guard lock(m);
-                    holding = true;
-                }
-                cv.notify_all();
-                QElapsedTimer t;
-                t.start();
-                while (t.elapsed() < 60000) {
-                    if (s.value(QStringLiteral("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid "
-                                               "WHERE NOT l.granted AND l.locktype IN ('transactionid', 'tuple') "
-                                               "AND a.datname = current_database()"))
-                            .toInt() > 0) {
-                        lookupWaited = true;
-                        break;
-                    }
-                    std::this_thread::yield();
-                }
-                s.value(QStringLiteral("SELECT pg_advisory_unlock(4711)"));
-            });
-            std::unique_lock lock(m);
-            cv.wait(lock, [&] { return holding; });
-        }
+        std::optional<SlowItemCommits> slow;
+        if (c.cut == Cut::SlowCommitAnswerLost) slow.emplace(direct);
 
         bool inHook = false;
         SetItemCommitHook([&](ItemCommitMoment moment, DbConnection&) {
@@ -421,9 +355,9 @@ TEST_P(ItemCommitLostTest, ThroughACutConnectionTheLookupKnowsItsOwnWrite) {
             EXPECT_EQ(e.number(), number);
         }
         SetItemCommitHook({});
-        if (holder.joinable()) {
-            holder.join();
-            EXPECT_TRUE(lookupWaited) << "the lookup did not wait for the commit";
+        if (slow) {
+            EXPECT_TRUE(slow->released()) << "the lookup did not wait for the commit";
+            slow.reset();
             EXPECT_EQ(proxy.cutAfterRequest(), cutBefore + 1);
         }
         UseSettings(direct);

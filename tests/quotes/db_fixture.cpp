@@ -1,12 +1,16 @@
 #include "db_fixture.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
 #include <unistd.h>
 
 #include "quotes/data/schema.h"
@@ -130,6 +134,89 @@ TestDatabase::~TestDatabase() {
 }
 
 void UseSettings(const DbSettings& s) { SetDbSettings(s); }
+
+ServerSession::ServerSession(const DbSettings& s)
+    : name_(QStringLiteral("qbk-test-session-%1").arg(g_dbCounter.fetch_add(1))) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
+    db.setHostName(s.server);
+    db.setPort(s.port);
+    db.setUserName(s.login);
+    db.setDatabaseName(s.databaseName);
+    if (!db.open()) throw std::runtime_error(db.lastError().text().toStdString());
+}
+
+ServerSession::~ServerSession() {
+    QSqlDatabase::database(name_, false).close();
+    QSqlDatabase::removeDatabase(name_);
+}
+
+QVariant ServerSession::value(const QString& sql) {
+    QSqlQuery q(QSqlDatabase::database(name_, false));
+    if (!q.exec(sql)) throw std::runtime_error(q.lastError().text().toStdString() + " (" + sql.toStdString() + ")");
+    return q.next() ? q.value(0) : QVariant();
+}
+
+namespace {
+constexpr int kSlowCommitLock = 4711;
+}
+
+SlowItemCommits::SlowItemCommits(const DbSettings& s) {
+    {
+        ServerSession setup(s);
+        setup.value(QStringLiteral("CREATE OR REPLACE FUNCTION qbkvanta.slow_commit() RETURNS trigger LANGUAGE plpgsql AS "
+                                   "'BEGIN PERFORM pg_advisory_xact_lock(%1); RETURN NULL; END'")
+                        .arg(kSlowCommitLock));
+        setup.value(QStringLiteral("DROP TRIGGER IF EXISTS slow_commit ON qbkvanta.Item"));
+        setup.value(QStringLiteral("CREATE CONSTRAINT TRIGGER slow_commit AFTER INSERT OR UPDATE ON qbkvanta.Item "
+                                   "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION qbkvanta.slow_commit()"));
+    }
+    std::mutex m;
+    std::condition_variable cv;
+    bool holding = false;
+    holder_ = std::thread([&, s] {
+        // Tells the constructor, which waits for it, that the lock is held (or cannot be).
+        // Once told, the constructor has returned and its locals are gone.
+        bool told = false;
+        auto tell = [&] {
+            if (told) return;
+            told = true;
+            std::lock_guard lock(m);
+            holding = true;
+            cv.notify_all();
+        };
+        try {
+            ServerSession session(s);
+            session.value(QStringLiteral("SELECT pg_advisory_lock(%1)").arg(kSlowCommitLock));
+            tell();
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 60000) {
+                // A wait for a row is a wait for the transaction that holds it (or for the row's lock).
+                if (session.value(QStringLiteral("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid "
+                                                 "WHERE NOT l.granted AND l.locktype IN ('transactionid', 'tuple') "
+                                                 "AND a.datname = current_database()"))
+                        .toInt() > 0) {
+                    waited_ = true;
+                    break;
+                }
+                std::this_thread::yield();
+            }
+            session.value(QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(kSlowCommitLock));
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "slow commits: " << e.what();
+            tell();
+        }
+    });
+    std::unique_lock lock(m);
+    cv.wait(lock, [&] { return holding; });
+}
+
+SlowItemCommits::~SlowItemCommits() { released(); }
+
+bool SlowItemCommits::released() {
+    if (holder_.joinable()) holder_.join();
+    return waited_;
+}
 
 void DbTest::SetUp() {
     db_ = std::make_unique<TestDatabase>(GetParam());

@@ -8,8 +8,10 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "quotes/data/db_connection.h"
 #include "quotes/data/db_settings.h"
@@ -66,5 +68,37 @@ private:
 
 // Installs the settings of a running test's backend and restores the defaults afterwards.
 void UseSettings(const DbSettings& s);
+
+// A session of its own on a PostgreSQL test server (its own driver), beside the program's
+// connections, on the thread that makes it.
+class ServerSession {
+public:
+    explicit ServerSession(const DbSettings& s);
+    ~ServerSession();
+    ServerSession(const ServerSession&) = delete;
+    ServerSession& operator=(const ServerSession&) = delete;
+    // Runs a statement; the first column of its first row (empty without rows). Throws
+    // std::runtime_error.
+    QVariant value(const QString& sql);
+
+private:
+    QString name_;
+};
+
+// While it lives, the commit of every transaction that wrote an item of the PostgreSQL test
+// database `s` waits, on the server, for a lock this object holds; the lock is let go once
+// another session waits for a row that such a transaction holds (the lookup of a lost commit),
+// or after a minute at most.
+class SlowItemCommits {
+public:
+    explicit SlowItemCommits(const DbSettings& s);
+    ~SlowItemCommits();
+    // Waits until the lock was let go; whether a session had waited for a row first.
+    bool released();
+
+private:
+    std::thread holder_;
+    std::atomic<bool> waited_{false};
+};
 
 }  // namespace qbk::test

@@ -315,11 +315,13 @@ void Item::commit(DbConnection& c, DbTransaction& tx, int32_t number, bool added
         c.rollback();
         CloseIdleDbConnections();
         StoreOutcome outcome = StoreOutcome::Unknown;
+        QString failure;
         try {
             outcome = Lookup(write, values_, keys);
-        } catch (const DbError&) {
+        } catch (const DbError& lookup) {
+            failure = lookup.text();
         }
-        throw ItemCommitLost(e, outcome, write);
+        throw ItemCommitLost(e, outcome, write, failure);
     }
 }
 

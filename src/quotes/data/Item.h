@@ -77,15 +77,18 @@ struct ItemWrite {
 // asked or could not tell.
 class ItemCommitLost : public DbError {
 public:
-    ItemCommitLost(const DbError& cause, StoreOutcome outcome, const ItemWrite& write)
-        : DbError(cause), outcome_(outcome), write_(write) {}
+    ItemCommitLost(const DbError& cause, StoreOutcome outcome, const ItemWrite& write, QString lookupFailure = {})
+        : DbError(cause), outcome_(outcome), write_(write), lookupFailure_(std::move(lookupFailure)) {}
     StoreOutcome outcome() const { return outcome_; }
     int32_t number() const { return write_.number; }   // the item number the write took
     const ItemWrite& write() const { return write_; }
+    // Unknown: why the database could not tell.
+    const QString& lookupFailure() const { return lookupFailure_; }
 
 private:
     StoreOutcome outcome_;
     ItemWrite write_;
+    QString lookupFailure_;
 };
 
 // Test seam: a hook run at the commit of an item's write, just before it is sent (a hook that

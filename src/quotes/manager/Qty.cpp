@@ -168,7 +168,9 @@ std::optional<Qty::Stored> Qty::StoreItem(const ItemValues& values, const QuoteK
                                     .toStdString(),
                                 kAppTitle, MsgIcon::Exclamation);
                 return std::nullopt;
-            case StoreOutcome::Unknown: return unsure(e.text(), e.write(), values);
+            case StoreOutcome::Unknown:
+                return unsure(e.lookupFailure().isEmpty() ? e.text() : e.text() + "\n\n" + e.lookupFailure(), e.write(),
+                              values);
         }
         return std::nullopt;
     } catch (const DbError& e) {
