@@ -328,12 +328,21 @@ TEST_P(ItemCommitLostTest, ThroughACutConnectionTheLookupKnowsItsOwnWrite) {
         if (c.cut == Cut::SlowCommitAnswerLost) slow.emplace(direct);
 
         bool inHook = false;
-        SetItemCommitHook([&](ItemCommitMoment moment, DbConnection&) {
+        SetItemCommitHook([&](ItemCommitMoment moment, DbConnection& conn) {
             if (moment != ItemCommitMoment::Before || inHook) return;
             inHook = true;
             if (c.cut == Cut::SlowCommitAnswerLost) {
                 proxy.cutAfterNextRequest();
             } else {
+                // The write read back in its own transaction. Its statement is let go after the
+                // cut: the ODBC driver then finds the connection gone before the commit, and
+                // answers the commit as done.
+                QSqlQuery q = conn.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE uniquekey = ? AND Item = ?")
+                                               .arg(Item::RowColumns(QString()), conn.table(QStringLiteral("Item"))));
+                conn.exec(q, {keys.QuoteUniqueKey, number});
+                ASSERT_TRUE(q.next());
+                EXPECT_EQ(Item::FromRow(RowReader{conn, q}, 0).values(), v);
+                q.finish();
                 proxy.cutNow();
                 // Another program stores the same selection; it gets the number ours had taken.
                 UseSettings(direct);

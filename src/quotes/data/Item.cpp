@@ -308,6 +308,14 @@ void Item::commit(DbConnection& c, DbTransaction& tx, int32_t number, bool added
     try {
         AtCommit(ItemCommitMoment::Before, c);
         tx.commit();
+        if (write.transaction != 0) {
+            // A driver that already found the connection gone answers a commit as done (the ODBC
+            // driver does): the server is asked on the same connection.
+            QSqlQuery status = c.prepare(QStringLiteral("SELECT txid_status(CAST(? AS bigint))"));
+            c.exec(status, {write.transaction});
+            if (!status.next() || status.isNull(0) || status.value(0).toString().trimmed() != QLatin1String("committed"))
+                c.fail(QStringLiteral("the server did not confirm the commit"));
+        }
         AtCommit(ItemCommitMoment::After, c);
     } catch (const DbError& e) {
         // The commit may have reached the server before the connection went: the write is looked

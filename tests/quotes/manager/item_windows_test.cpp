@@ -46,6 +46,7 @@
 #include "selection/hooks.h"
 #include "state/app_state.h"
 #include "support/fake_dialogs.h"
+#include "support/tcp_proxy.h"
 
 namespace qbk::test {
 namespace {
@@ -796,6 +797,87 @@ TEST_P(ItemWindows, ACommitLostWithTheConnectionIsToldAsItWasAndStoresTheItemOnc
     EXPECT_TRUE(Manager()->isVisible());
     EXPECT_EQ(Manager()->lblQty->text(), "7");
     SetItemCommitHook({});
+}
+
+// The connection cut for real, through a proxy between the program and the server, as OK
+// commits the item: a commit that is slow on the server and whose answer is lost is told as
+// stored, once; a commit never sent while another program stores an equal item is told as not
+// stored, and OK then stores ours under the next number.
+TEST_P(ItemWindows, ThroughACutConnectionTheUserIsToldWhatBecameOfTheItem) {
+    if (GetParam() == Backend::SQLite) GTEST_SKIP() << "no connection to cut";
+    const DbSettings direct = db_->settings();
+    TcpProxy proxy(direct.server.toStdString(), direct.port);
+    DbSettings proxied = direct;
+    proxied.port = proxy.port();
+    UseSettings(proxied);
+    auto prepare = [&] {
+        StartAdding();
+        Calculate();
+        OpenCosting();
+        Cost();
+        dialogs.clear();
+    };
+    bool armed = false;
+
+    prepare();
+    {
+        SlowItemCommits slow(direct);
+        armed = true;
+        SetItemCommitHook([&](ItemCommitMoment moment, DbConnection&) {
+            if (moment != ItemCommitMoment::Before || !armed) return;
+            armed = false;
+            proxy.cutAfterNextRequest();
+        });
+        SaveWithQuantity("2");
+        EXPECT_TRUE(slow.released()) << "the lookup did not wait for the commit";
+    }
+    SetItemCommitHook({});
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_NE(dialogs.lastText().find("The connection to the database was lost as the item was stored."), std::string::npos)
+        << dialogs.lastText();
+    EXPECT_NE(dialogs.lastText().find("The item has been stored, as item 1."), std::string::npos) << dialogs.lastText();
+    EXPECT_EQ(Rows(), 1);
+    EXPECT_EQ(StoredCount(), 1);
+    EXPECT_EQ(Counter(), " 1 / 1");
+    EXPECT_FALSE(Quotation().AddingItem);
+
+    prepare();
+    armed = true;
+    SetItemCommitHook([&](ItemCommitMoment moment, DbConnection& c) {
+        if (moment != ItemCommitMoment::Before || !armed) return;
+        armed = false;
+        // The selection as this write stored it, read back in its own transaction.
+        QSqlQuery q = c.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE uniquekey = ? AND Item = 2")
+                                    .arg(Item::RowColumns(QString()), c.table(QStringLiteral("Item"))));
+        c.exec(q, {kKey});
+        ASSERT_TRUE(q.next());
+        const ItemValues same = Item::FromRow(RowReader{c, q}, 0).values();
+        q.finish();
+        proxy.cutNow();
+        // Another program stores the same selection; it gets the number ours had taken.
+        UseSettings(direct);
+        Item other;
+        other.setValues(same);
+        EXPECT_EQ(other.Add(0, true, false, {kKey, kNumber}), 2);
+        UseSettings(proxied);
+    });
+    SaveWithQuantity("3");
+    SetItemCommitHook({});
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_NE(dialogs.lastText().find("The item has not been stored. The selection is as it was; press OK to store it."),
+              std::string::npos)
+        << dialogs.lastText();
+    EXPECT_EQ(Rows(), 2);
+    EXPECT_TRUE(Quotation().AddingItem);
+    EXPECT_TRUE(Hr().isVisible());
+    dialogs.clear();
+    SaveWithQuantity(nullptr);
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.lastText();
+    EXPECT_EQ(Rows(), 3);
+    EXPECT_EQ(StoredCount(), 3);
+    EXPECT_EQ(Counter(), " 3 / 3");
+    EXPECT_EQ(StoredAt(3).Qty, 3);
+    UseSettings(direct);
 }
 
 TEST_P(ItemWindows, TheViewWindowShowsTheStoredValues) {
