@@ -582,7 +582,7 @@ bool QuoteManager::ShowQuotationAsStored() {
     Text5->setText(Plain(state.freight));
     double total = 0;
     for (const Item& item : state.items) total += item.TotalItemPrice();
-    lblExWorksPrice->setCaption(any ? Plain(total) : QString());
+    lblExWorksPrice->setCaption(Plain(total));
     lblExWorksPrice_Change();   // the totals for the values read, even when the ex-works total is the same
     const int p = std::clamp(ItemScroll->value(), any ? 1 : 0, n);
     {
