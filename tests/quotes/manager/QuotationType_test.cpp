@@ -206,14 +206,18 @@ TEST_P(QuotationTypeTest, OpensOnTheStoredContactAndStoresEachChoice) {
     EXPECT_EQ(shown, 3);
 }
 
-// With the database gone, the opening's two stores of the contact fail: told once, with the
-// operation's own text; a choice in the window that fails is told again.
+// With the database gone once the manager has read the quotation again, the opening's two stores
+// of the contact fail: told once, with the operation's own text; a choice in the window that fails
+// is told again. Gone before, the reading fails: told, and no window.
 class QuotationTypeDatabaseGoneTest : public QuotationTypeTest {};
 
 TEST_P(QuotationTypeDatabaseGoneTest, TheOpeningTellsTheFailedStoreOnce) {
     ASSERT_TRUE(Open());
-    EndServerSessions();
-    UseSettings(UnreachableSettings());
+    Main::Links().showQuotationType = [this] {
+        EndServerSessions();
+        UseSettings(UnreachableSettings());
+        Main::mnuCreateQuoteDoc();
+    };
     dialogs.clear();
     size_t toldAtOpening = 0;
     inWindow = [&](QuotationType* w) {
@@ -230,6 +234,13 @@ TEST_P(QuotationTypeDatabaseGoneTest, TheOpeningTellsTheFailedStoreOnce) {
         EXPECT_EQ(told.text.rfind("Saving the user name of quotation ", 0), 0u) << told.text;
         EXPECT_EQ(told.icon, MsgIcon::Critical);
     }
+
+    Main::Links().showQuotationType = &Main::mnuCreateQuoteDoc;
+    dialogs.clear();
+    CreateQuoteDocument();
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text.rfind("Reading quotation ", 0), 0u) << dialogs.shown[0].text;
 }
 
 TEST_P(QuotationTypeTest, OkMakesTheZovorDocumentFromTheManagersFieldsUnderTheDocumentsFolder) {
