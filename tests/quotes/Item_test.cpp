@@ -296,8 +296,9 @@ TEST_P(ItemCommitLostTest, TheItemIsLookedForBeforeTheAnswer) {
 //   answer is lost: the lookup waits until the commit is done and finds the item stored;
 // - the commit was never sent, and before the lookup another program stores an equal item under
 //   the same number: the lookup knows that item is not ours.
-TEST_P(ItemCommitLostTest, ThroughACutConnectionTheLookupKnowsItsOwnWrite) {
-    if (GetParam() == Backend::SQLite) GTEST_SKIP() << "no connection to cut";
+class ItemCommitCutTest : public ItemCommitLostTest {};
+
+TEST_P(ItemCommitCutTest, ThroughACutConnectionTheLookupKnowsItsOwnWrite) {
     const DbSettings direct = db_->settings();
     const int32_t edited = addItem(1, QStringLiteral("HP-OLD"));
     TcpProxy proxy(direct.server.toStdString(), direct.port);
@@ -383,6 +384,8 @@ INSTANTIATE_TEST_SUITE_P(Backends, ItemDbTest, ::testing::Values(Backend::SQLite
                          BackendName);
 INSTANTIATE_TEST_SUITE_P(Backends, ItemCommitLostTest, ::testing::Values(Backend::SQLite, Backend::QPSQL, Backend::QODBC),
                          BackendName);
+// A connection to cut is a server's.
+INSTANTIATE_TEST_SUITE_P(Backends, ItemCommitCutTest, ::testing::Values(Backend::QPSQL, Backend::QODBC), BackendName);
 
 TEST(ItemValuesTest, HeldWholeDimensionsAndPrice) {
     Item i;

@@ -126,8 +126,8 @@ std::optional<Qty::Stored> Qty::StoreItem(const ItemValues& values, const QuoteK
     auto unsure = [&](const QString& cause, const ItemWrite& write, const ItemValues& what) {
         ctx.UnsureStored = QuoteContext::UnsureStore{write, what};
         dialogs.message((lost + "\n\n" + cause +
-                         "\n\nThe database could not be asked, or could not tell, so it cannot be told whether the "
-                         "item was stored. The selection is as it was: press OK again once the database can be "
+                         "\n\nThe database could not be asked, or could not yet say, so it cannot be told whether "
+                         "the item was stored. The selection is as it was: press OK again once the database can be "
                          "reached; the item is then looked for first and stored only if it is not there.")
                             .toStdString(),
                         kAppTitle, MsgIcon::Exclamation);

@@ -803,8 +803,9 @@ TEST_P(ItemWindows, ACommitLostWithTheConnectionIsToldAsItWasAndStoresTheItemOnc
 // commits the item: a commit that is slow on the server and whose answer is lost is told as
 // stored, once; a commit never sent while another program stores an equal item is told as not
 // stored, and OK then stores ours under the next number.
-TEST_P(ItemWindows, ThroughACutConnectionTheUserIsToldWhatBecameOfTheItem) {
-    if (GetParam() == Backend::SQLite) GTEST_SKIP() << "no connection to cut";
+class ItemWindowsOnAServer : public ItemWindows {};
+
+TEST_P(ItemWindowsOnAServer, ThroughACutConnectionTheUserIsToldWhatBecameOfTheItem) {
     const DbSettings direct = db_->settings();
     TcpProxy proxy(direct.server.toStdString(), direct.port);
     DbSettings proxied = direct;
@@ -1063,6 +1064,8 @@ TEST_P(ItemWindows, MoreThanAHundredDeletedItemsAreAllListed) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, ItemWindows, ::testing::Values(Backend::SQLite, Backend::QPSQL, Backend::QODBC),
                          BackendName);
+// A connection to cut is a server's.
+INSTANTIATE_TEST_SUITE_P(Backends, ItemWindowsOnAServer, ::testing::Values(Backend::QPSQL, Backend::QODBC), BackendName);
 
 // The quantity, view and deleted-items windows as the user sees them, for a look.
 class ItemWindowShots : public ItemWindows {
