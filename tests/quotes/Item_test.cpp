@@ -234,6 +234,7 @@ class ItemCommitLostTest : public ItemDbTest {
 protected:
     void TearDown() override {
         SetItemCommitHook({});
+        SetDbLockWaitMs(0);
         ItemDbTest::TearDown();
     }
 };
@@ -378,6 +379,44 @@ TEST_P(ItemCommitCutTest, ThroughACutConnectionTheLookupKnowsItsOwnWrite) {
                       .toInt(),
                   1);
     }
+}
+
+// A commit still under way on the server when the lookup has waited as long as it waits for a
+// locked row: the lookup cannot tell, and says why; once the commit is done, it can.
+TEST_P(ItemCommitCutTest, ACommitStillUnderWayAfterTheLockWaitCannotBeTold) {
+    const DbSettings direct = db_->settings();
+    TcpProxy proxy(direct.server.toStdString(), direct.port);
+    DbSettings proxied = direct;
+    proxied.port = proxy.port();
+    UseSettings(proxied);
+    SlowItemCommits slow(direct, SlowItemCommits::Release::WhenTold);
+    SetItemCommitHook([&](ItemCommitMoment moment, DbConnection&) {
+        if (moment != ItemCommitMoment::Before) return;
+        SetDbLockWaitMs(300);   // the lookup's connection, opened after this
+        proxy.cutAfterNextRequest();
+    });
+    ItemValues v;
+    v.Qty = 5;
+    Item i;
+    i.setValues(v);
+    std::optional<ItemWrite> write;
+    try {
+        i.Add(0, true, false, keys);
+        ADD_FAILURE() << "no error";
+    } catch (const ItemCommitLost& e) {
+        EXPECT_EQ(e.outcome(), StoreOutcome::Unknown);
+        EXPECT_TRUE(e.lookupFailure().contains(QStringLiteral("the earlier write is still under way on the server")))
+            << e.lookupFailure().toStdString();
+        write = e.write();
+    }
+    SetItemCommitHook({});
+    slow.letGo();
+    EXPECT_TRUE(slow.released());
+    SetDbLockWaitMs(0);
+    ASSERT_TRUE(write);
+    EXPECT_NE(write->transaction, 0);
+    EXPECT_EQ(Item::Lookup(*write, v, keys), StoreOutcome::Stored);
+    EXPECT_EQ(noOfItems(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ItemDbTest, ::testing::Values(Backend::SQLite, Backend::QPSQL, Backend::QODBC),

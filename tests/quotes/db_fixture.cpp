@@ -160,7 +160,7 @@ namespace {
 constexpr int kSlowCommitLock = 4711;
 }
 
-SlowItemCommits::SlowItemCommits(const DbSettings& s) {
+SlowItemCommits::SlowItemCommits(const DbSettings& s, Release release) {
     {
         ServerSession setup(s);
         setup.value(QStringLiteral("CREATE OR REPLACE FUNCTION qbkvanta.slow_commit() RETURNS trigger LANGUAGE plpgsql AS "
@@ -173,7 +173,7 @@ SlowItemCommits::SlowItemCommits(const DbSettings& s) {
     std::mutex m;
     std::condition_variable cv;
     bool holding = false;
-    holder_ = std::thread([&, s] {
+    holder_ = std::thread([&, s, release] {
         // Tells the constructor, which waits for it, that the lock is held (or cannot be).
         // Once told, the constructor has returned and its locals are gone.
         bool told = false;
@@ -190,14 +190,14 @@ SlowItemCommits::SlowItemCommits(const DbSettings& s) {
             tell();
             QElapsedTimer t;
             t.start();
-            while (t.elapsed() < 60000) {
+            while (t.elapsed() < 60000 && !letGo_) {
                 // A wait for a row is a wait for the transaction that holds it (or for the row's lock).
-                if (session.value(QStringLiteral("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid "
+                if (!waited_ && session.value(QStringLiteral("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid "
                                                  "WHERE NOT l.granted AND l.locktype IN ('transactionid', 'tuple') "
                                                  "AND a.datname = current_database()"))
                         .toInt() > 0) {
                     waited_ = true;
-                    break;
+                    if (release == Release::OnceWaitedFor) break;
                 }
                 std::this_thread::yield();
             }

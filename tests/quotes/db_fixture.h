@@ -91,14 +91,18 @@ private:
 // or after a minute at most.
 class SlowItemCommits {
 public:
-    explicit SlowItemCommits(const DbSettings& s);
+    // OnceWaitedFor: as above. WhenTold: only at letGo() (or after a minute).
+    enum class Release { OnceWaitedFor, WhenTold };
+    explicit SlowItemCommits(const DbSettings& s, Release release = Release::OnceWaitedFor);
     ~SlowItemCommits();
+    void letGo() { letGo_ = true; }
     // Waits until the lock was let go; whether a session had waited for a row first.
     bool released();
 
 private:
     std::thread holder_;
     std::atomic<bool> waited_{false};
+    std::atomic<bool> letGo_{false};
 };
 
 }  // namespace qbk::test

@@ -350,7 +350,8 @@ bool Item::Holds(int32_t number, bool added, const ItemValues& values, const Quo
 }
 
 StoreOutcome Item::Lookup(const ItemWrite& write, const ItemValues& values, const QuoteKeys& keys) {
-    if (write.transaction == 0) return Holds(write.number, write.added, values, keys) ? StoreOutcome::Stored : StoreOutcome::NotStored;
+    if (write.transaction == 0)
+        return Holds(write.number, write.added, values, keys) ? StoreOutcome::Stored : StoreOutcome::NotStored;
     DbConnection c(Catalog::QBKVANTA, QStringLiteral("Looking for item %1 of the quotation").arg(write.number));
     // The write held this row until its transaction ended, on the server too when the connection
     // went at the commit: once the row can be locked here, that transaction is over.
@@ -365,7 +366,7 @@ StoreOutcome Item::Lookup(const ItemWrite& write, const ItemValues& values, cons
         c.exec(lock, {keys.QuoteUniqueKey, write.added ? keys.CurrentQuotationNumber : write.number});
     } catch (const DbError& e) {
         if (e.driverText() == DbLockWaitText())
-            c.fail(QStringLiteral("the earlier write is still going on on the server (what it wrote stayed locked "
+            c.fail(QStringLiteral("the earlier write is still under way on the server (what it wrote stayed locked "
                                   "for more than %1 seconds)")
                        .arg(QLocale::c().toString(DbLockWaitMs() / 1000.0, 'g', 3)));
         throw;
@@ -379,7 +380,7 @@ StoreOutcome Item::Lookup(const ItemWrite& write, const ItemValues& values, cons
     if (ended == QLatin1String("committed")) return StoreOutcome::Stored;
     if (ended == QLatin1String("aborted")) return StoreOutcome::NotStored;
     c.fail(forgotten ? QStringLiteral("the server no longer knows how the earlier write ended")
-                      : QStringLiteral("the earlier write is still going on on the server"));
+                      : QStringLiteral("the earlier write is still under way on the server"));
 }
 
 void SetItemCommitHook(ItemCommitHook hook) { g_commitHook = std::move(hook); }
