@@ -23,21 +23,17 @@
 #include "engine/memory_form.h"
 #include "support/fake_dialogs.h"
 #include "support/full_disk.h"
+#include "summary_fixture.h"
 
 namespace qbk {
 namespace {
 
 using engine::MemoryForm;
 
-class SummaryWindow : public ::testing::Test {
+class SummaryWindow : public test::SummaryTest {
 protected:
-    test::FakeDialogs dialogs;
-    test::MemoryCosting costing;
-    MemoryForm main{MemoryForm::Start::DesignerDefaults};
-    QTemporaryDir dir;
-
     void SetUp() override {
-        SetAppDialogs(&dialogs);
+        test::SummaryTest::SetUp();
         main.set("txtAirVolSupplyVertical", "1.96");
         main.set("txtAirVolExtractVertical", "2.04");
         main.set("txtFaceVelSupplyVertical", "2.1");
@@ -50,24 +46,11 @@ protected:
                          {"txtWeight", "212"},             {"txtExWorksPriceSterling", "5000"},
                          {"txtExWorksPriceForeign", "5000"}};
         costing.checks = {{"optPaybackDesign", true}};
-        costing::Costing().Cost.CostingDone = true;
-        costing::Links().mainWindow = [this] { return &main; };
-        costing::Links().mainModeText = [] { return std::string("Rating "); };
-        costing::Links().costingWindow = [this] { return &costing; };
-        frmSummary::Clock() = [] { return QDateTime(QDate(2026, 12, 21), QTime(18, 30, 5)); };
         auto s = InstallSettings();
         s->setValue("Maker/Company", QString::fromUtf8("QBK Air Caf\u00e9 Ltd"));
         s->setValue("Maker/Telephone", "+44 1234 567890");
         s->setValue("Maker/Web", "www.example.com");
         s->sync();
-    }
-    void TearDown() override {
-        FormInstance<frmSummary>::unload();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-        costing::Costing().Cost.CostingDone = false;
-        costing::Links() = {};
-        SetAppDialogs(nullptr);
     }
     frmSummary* open() { return FormInstance<frmSummary>::get(); }
     QString path(const QString& name) const { return dir.filePath(name); }
