@@ -1,5 +1,7 @@
 // gtest main for window tests: offscreen platform, test-mode standard paths and a throwaway
-// settings folder, so that no test touches the user's settings or needs a display.
+// settings folder, so that no test touches the user's settings or needs a display. Built with
+// QBK_TEST_MAIN_ON_DISPLAY (qbk_test_main_qt_display), the tests run on the X server of the run
+// when there is one (xvfb-run in scripts/test), and offscreen without.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,7 +10,11 @@
 #include <QTemporaryDir>
 
 int main(int argc, char** argv) {
+#ifdef QBK_TEST_MAIN_ON_DISPLAY
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
+#else
     qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     QTemporaryDir settingsDir;
     qputenv("XDG_CONFIG_HOME", settingsDir.path().toLocal8Bit());
     qputenv("XDG_DATA_HOME", (settingsDir.path() + "/data").toLocal8Bit());

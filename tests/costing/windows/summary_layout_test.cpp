@@ -31,6 +31,7 @@
 #include "docx/docx_test_util.h"
 #include "engine/memory_form.h"
 #include "support/fake_dialogs.h"
+#include "summary_fixture.h"
 
 namespace qbk {
 namespace {
@@ -51,15 +52,10 @@ struct Word {
     QString text;
 };
 
-class SummaryLayout : public ::testing::Test {
+class SummaryLayout : public test::SummaryTest {
 protected:
-    test::FakeDialogs dialogs;
-    test::MemoryCosting costing;
-    MemoryForm main{MemoryForm::Start::DesignerDefaults};
-    QTemporaryDir dir;
-
     void SetUp() override {
-        SetAppDialogs(&dialogs);
+        test::SummaryTest::SetUp();
         for (const auto& [box, text] : std::vector<std::pair<const char*, const char*>>{
                  {"txtDBSupplyOn", "-29.9"},          {"txtWBSupplyOn", "-29.9"},
                  {"txtRHSupplyOn", "100"},            {"txtDBSupplyOff", "-12.3"},
@@ -92,18 +88,6 @@ protected:
                          {"txtExWorksPriceSterling", "99999999"},
                          {"txtExWorksPriceForeign", "183456780000"}};
         costing.checks = {{"optBinPayback", true}, {"chkEliminators", true}, {"chkDPCaseMat", true}};
-        costing::Costing().Cost.CostingDone = true;
-        costing::Links().mainWindow = [this] { return &main; };
-        costing::Links().mainModeText = [] { return std::string("Rating "); };
-        costing::Links().costingWindow = [this] { return &costing; };
-        frmSummary::Clock() = [] { return QDateTime(QDate(2026, 12, 21), QTime(18, 30, 5)); };
-    }
-    void TearDown() override {
-        FormInstance<frmSummary>::unload();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        costing::Costing().Cost.CostingDone = false;
-        costing::Links() = {};
-        SetAppDialogs(nullptr);
     }
 
     // The report's lines that have a value, with their words.
@@ -289,19 +273,3 @@ TEST_F(SummaryLayout, TheLongestValuesLineUpInTheSavedFile) {
 
 }  // namespace
 }  // namespace qbk
-
-int main(int argc, char** argv) {
-    // The X server of the test run when there is one; the window test needs it.
-    qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
-    QTemporaryDir settingsDir;
-    qputenv("XDG_CONFIG_HOME", settingsDir.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (settingsDir.path() + "/data").toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QBKVANTA_INSTALL_SETTINGS"))
-        qputenv("QBKVANTA_INSTALL_SETTINGS", (settingsDir.path() + "/install/QBKVANTA.ini").toLocal8Bit());
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -227,16 +227,3 @@ TEST(ProgressOnScreen, TheWindowAndItsMessageArePaintedAndTheBarGrowsAtEachStep)
 
 }  // namespace
 }  // namespace qbk::test
-
-// The window system of the display, not the offscreen one of the other window tests.
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    else
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
