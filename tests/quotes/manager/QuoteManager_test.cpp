@@ -15,7 +15,18 @@
 namespace qbk::test {
 namespace {
 
-class QuoteManagerTest : public ManagerTest {};
+class QuoteManagerTest : public ManagerTest {
+protected:
+    // The windows the manager's buttons call, as they are called: "edit N" (the panel position),
+    // "view", "deleted" and "document".
+    std::vector<std::string> calls;
+    void RecordWindowCalls() {
+        Main::Links().editItem = [this](int p) { calls.push_back("edit " + std::to_string(p)); };
+        Main::Links().showViewItem = [this] { calls.push_back("view"); };
+        Main::Links().showDeletedItem = [this] { calls.push_back("deleted"); };
+        Main::Links().showQuotationType = [this] { calls.push_back("document"); };
+    }
+};
 
 TEST_P(QuoteManagerTest, ButtonsThatNeedAnItemRefuseOnAnEmptyPanel) {
     QuoteManager* m = Start();
@@ -283,11 +294,7 @@ TEST_P(QuoteManagerTest, NoButtonActsWhileTheDiscountBoxHoldsNoDiscount) {
     SetColumn("Discount", 10);
     QuoteManager* m = Start();
     ASSERT_NE(m, nullptr);
-    std::vector<std::string> calls;
-    Main::Links().editItem = [&](int p) { calls.push_back("edit " + std::to_string(p)); };
-    Main::Links().showViewItem = [&] { calls.push_back("view"); };
-    Main::Links().showDeletedItem = [&] { calls.push_back("deleted"); };
-    Main::Links().showQuotationType = [&] { calls.push_back("document"); };
+    RecordWindowCalls();
     m->ItemScroll->setValue(1);
     m->activateWindow();
     QApplication::setActiveWindow(m);
@@ -556,11 +563,7 @@ TEST_P(QuoteManagerTest, EditViewAndDeletedCallTheirWindowsAfterTheirChecks) {
     AddItems({{}, {}, {.deleted = true}});
     QuoteManager* m = Start();
     ASSERT_NE(m, nullptr);
-    std::vector<std::string> calls;
-    Main::Links().editItem = [&](int p) { calls.push_back("edit " + std::to_string(p)); };
-    Main::Links().showViewItem = [&] { calls.push_back("view"); };
-    Main::Links().showDeletedItem = [&] { calls.push_back("deleted"); };
-    Main::Links().showQuotationType = [&] { calls.push_back("document"); };
+    RecordWindowCalls();
     m->ItemScroll->setValue(1);
     dialogs.answers = {false, true};
     m->CmdEdit->click();
