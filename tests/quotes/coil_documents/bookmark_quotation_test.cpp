@@ -8,6 +8,7 @@
 #include <QString>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -156,8 +157,7 @@ TEST_P(BookmarkQuotationTest, HeaderTotalsAndNotesForCoilsHeatersOrBoth) {
     for (const Case& c : {Case{"CC", "£5002", "£250", "5252"}, Case{"HH", "£2464", "£123", "2587"},
                           Case{"CHC", "£6233", "£311", "6544"}}) {
         SCOPED_TRACE(c.items);
-        Sql(Catalog::coildata, QStringLiteral("DELETE FROM {coildata.CostBreakdown}"));
-        Sql(Catalog::coildata, QStringLiteral("DELETE FROM {coildata.Item}"));
+        ClearItems();
         Sql(Catalog::coildata, QStringLiteral("UPDATE {coildata.CustomerQuote} SET CarriageType = '5 %'"));
         AddMix(c.items);
         const ReadDocument d = Make();
@@ -400,8 +400,7 @@ std::vector<BlockCase> BlockCases() {
 TEST_P(BookmarkQuotationTest, ItemBlocksOfEveryTypeAndDutyInTheFirstAndSecondPlace) {
     for (const BlockCase& c : BlockCases()) {
         SCOPED_TRACE(c.name);
-        Sql(Catalog::coildata, QStringLiteral("DELETE FROM {coildata.CostBreakdown}"));
-        Sql(Catalog::coildata, QStringLiteral("DELETE FROM {coildata.Item}"));
+        ClearItems();
         AddItem(key(), 1, With(c.columns, {{"Mark", QStringLiteral("AHU 1")}}));
         AddItem(key(), 2, With(c.columns, {{"Mark", QStringLiteral("AHU 2")}}));
         const ReadDocument d = Make();
@@ -487,8 +486,7 @@ TEST_P(BookmarkQuotationTest, ContinuationPagesCountCoilsOnly) {
     QuoteHandler h;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.items);
-        Sql(Catalog::coildata, QStringLiteral("DELETE FROM {coildata.CostBreakdown}"));
-        Sql(Catalog::coildata, QStringLiteral("DELETE FROM {coildata.Item}"));
+        ClearItems();
         AddMix(c.items);
         CountingProgress progress;
         coil_documents::LoadCoilQuote(h, kQuoteId);
@@ -673,7 +671,32 @@ TEST_P(BookmarkQuotationTest, AHundredAndOneHeatersEachInTheirRow) {
 }
 
 // LibreOffice lays a document out in seconds: one conversion, on the embedded database.
-class BookmarkQuotationOffice : public BookmarkQuotationTest {};
+class BookmarkQuotationOffice : public BookmarkQuotationTest {
+protected:
+    // For each of `docs`, the items `add` stores (on an emptied item table) made into the bookmark
+    // quotation and saved by the doc's name; all laid out in one LibreOffice run, then `check`
+    // reads each one's pages.
+    template <class Doc>
+    void LayOutEach(const std::vector<Doc>& docs, const std::function<void(const Doc&)>& add,
+                    const std::function<void(const Doc&, const LaidOut&)>& check) {
+        dt::ScratchDir dir;
+        std::vector<std::filesystem::path> files;
+        for (const Doc& doc : docs) {
+            ClearItems();
+            add(doc);
+            QuoteHandler h = Loaded();
+            files.push_back(dir / (doc.name + ".docx"));
+            (coil_documents::TEST)(h, Run()).SaveAs(files.back());
+        }
+        std::string log;
+        const std::vector<LaidOut> laid = LayOut(files, &log);
+        for (std::size_t i = 0; i < docs.size(); ++i) {
+            SCOPED_TRACE(docs[i].name);
+            ASSERT_GT(laid[i].pages, 0) << log;
+            check(docs[i], laid[i]);
+        }
+    }
+};
 
 TEST_P(BookmarkQuotationOffice, LibreOfficeLaysOutCoilsAndHeaters) {
     int st = 0;
@@ -717,64 +740,53 @@ TEST_P(BookmarkQuotationOffice, PagesHoldOnlyFilledGridsAndTheHeaterTableReadsWh
     for (int n = 1; n <= 7; ++n) docs.push_back({"coils-" + std::to_string(n), n, 0});
     for (int n = 1; n <= 7; ++n) docs.push_back({"heaters-" + std::to_string(n), 0, n});
     docs.push_back({"heaters-45", 0, 45});
-    dt::ScratchDir dir;
-    std::vector<std::filesystem::path> files;
-    for (const Doc& doc : docs) {
-        Sql(Catalog::coildata, QStringLiteral("DELETE FROM {coildata.CostBreakdown}"));
-        Sql(Catalog::coildata, QStringLiteral("DELETE FROM {coildata.Item}"));
-        for (int n = 1; n <= doc.coils; ++n) AddItem(key(), n, {{"Mark", QStringLiteral("Unit %1").arg(n)}});
-        for (int n = 1; n <= doc.heaters; ++n)
-            AddItem(key(), n,
-                    Heater({{"Mark", QStringLiteral("HB-%1").arg(n)},
-                            {"CoilCode", QStringLiteral("Rectangular Duct")},
-                            {"ExWorksPrice", 12345.67}}));
-        QuoteHandler h = Loaded();
-        files.push_back(dir / (doc.name + ".docx"));
-        (coil_documents::TEST)(h, Run()).SaveAs(files.back());
-    }
-    std::string log;
-    const std::vector<LaidOut> laid = LayOut(files, &log);
-    for (std::size_t i = 0; i < docs.size(); ++i) {
-        const Doc& doc = docs[i];
-        SCOPED_TRACE(doc.name);
-        const LaidOut& out = laid[i];
-        ASSERT_GT(out.pages, 0) << log;
-        const std::string text = out.all();
-        // Every quotation reference carries its value.
-        EXPECT_EQ(CountIn(text, "Quotation Ref:"), MatchesIn(text, R"(Quotation Ref:\s+0007/03)"));
-        if (doc.coils > 0) {
-            const int coilPages = (doc.coils + 1) / 2;
-            EXPECT_EQ(out.pages, 1 + coilPages);
-            EXPECT_EQ(CountIn(text, "Technical Data"), coilPages);
-            // One grid per coil, each with its item number and price.
-            EXPECT_EQ(CountIn(text, "Item No"), doc.coils);
-            EXPECT_EQ(CountIn(text, "Price Each (£)"), doc.coils);
-            EXPECT_EQ(CountIn(text, "Quotation Ref:"), coilPages);
-            continue;
-        }
-        // Heaters only: the letter and the heaters' table, no page of coils.
-        EXPECT_EQ(CountIn(text, "Technical Data"), 0);
-        EXPECT_EQ(CountIn(text, "Air Side Performance"), 0);
-        EXPECT_EQ(CountIn(text, "Electric Heater Batteries"), 1);
-        if (doc.heaters <= 7) {
-            EXPECT_EQ(out.pages, 2);
-        }
-        // Each value whole and on one line in its column.
-        EXPECT_EQ(CountIn(text, "Rectangular"), doc.heaters);
-        EXPECT_EQ(CountIn(text, "400V 3ph"), doc.heaters);
-        EXPECT_EQ(CountIn(text, "12345.67"), doc.heaters);
-        for (int n = 1; n <= doc.heaters; ++n)
-            EXPECT_EQ(MatchesIn(text, "(^|\\s)HB-" + std::to_string(n) + "(\\s|$)"), 1) << "HB-" << n;
-        // Every page with heater rows opens the table with its heading row.
-        int tablePages = 0;
-        for (std::size_t p = 1; p < out.text.size(); ++p) {
-            if (CountIn(out.text[p], "HB-") == 0) continue;
-            ++tablePages;
-            EXPECT_EQ(CountIn(out.text[p], "Thermal"), 1) << "page " << p + 1;
-            EXPECT_EQ(CountIn(out.text[p], "Item No"), 1) << "page " << p + 1;
-        }
-        EXPECT_EQ(tablePages, doc.heaters > 30 ? 2 : 1);
-    }
+    LayOutEach<Doc>(
+        docs,
+        [&](const Doc& doc) {
+            for (int n = 1; n <= doc.coils; ++n) AddItem(key(), n, {{"Mark", QStringLiteral("Unit %1").arg(n)}});
+            for (int n = 1; n <= doc.heaters; ++n)
+                AddItem(key(), n,
+                        Heater({{"Mark", QStringLiteral("HB-%1").arg(n)},
+                                {"CoilCode", QStringLiteral("Rectangular Duct")},
+                                {"ExWorksPrice", 12345.67}}));
+        },
+        [&](const Doc& doc, const LaidOut& out) {
+            const std::string text = out.all();
+            // Every quotation reference carries its value.
+            EXPECT_EQ(CountIn(text, "Quotation Ref:"), MatchesIn(text, R"(Quotation Ref:\s+0007/03)"));
+            if (doc.coils > 0) {
+                const int coilPages = (doc.coils + 1) / 2;
+                EXPECT_EQ(out.pages, 1 + coilPages);
+                EXPECT_EQ(CountIn(text, "Technical Data"), coilPages);
+                // One grid per coil, each with its item number and price.
+                EXPECT_EQ(CountIn(text, "Item No"), doc.coils);
+                EXPECT_EQ(CountIn(text, "Price Each (£)"), doc.coils);
+                EXPECT_EQ(CountIn(text, "Quotation Ref:"), coilPages);
+                return;
+            }
+            // Heaters only: the letter and the heaters' table, no page of coils.
+            EXPECT_EQ(CountIn(text, "Technical Data"), 0);
+            EXPECT_EQ(CountIn(text, "Air Side Performance"), 0);
+            EXPECT_EQ(CountIn(text, "Electric Heater Batteries"), 1);
+            if (doc.heaters <= 7) {
+                EXPECT_EQ(out.pages, 2);
+            }
+            // Each value whole and on one line in its column.
+            EXPECT_EQ(CountIn(text, "Rectangular"), doc.heaters);
+            EXPECT_EQ(CountIn(text, "400V 3ph"), doc.heaters);
+            EXPECT_EQ(CountIn(text, "12345.67"), doc.heaters);
+            for (int n = 1; n <= doc.heaters; ++n)
+                EXPECT_EQ(MatchesIn(text, "(^|\\s)HB-" + std::to_string(n) + "(\\s|$)"), 1) << "HB-" << n;
+            // Every page with heater rows opens the table with its heading row.
+            int tablePages = 0;
+            for (std::size_t p = 1; p < out.text.size(); ++p) {
+                if (CountIn(out.text[p], "HB-") == 0) continue;
+                ++tablePages;
+                EXPECT_EQ(CountIn(out.text[p], "Thermal"), 1) << "page " << p + 1;
+                EXPECT_EQ(CountIn(out.text[p], "Item No"), 1) << "page " << p + 1;
+            }
+            EXPECT_EQ(tablePages, doc.heaters > 30 ? 2 : 1);
+        });
 }
 
 // Texts that wrap in the grid's cells: a long mark, casing and connection texts (`item` numbers them).
@@ -805,60 +817,49 @@ TEST_P(BookmarkQuotationOffice, EveryGridWholeOnAPageThatBeginsWithItsHeading) {
     std::vector<Doc> docs;
     for (int n = 1; n <= 9; ++n)
         for (bool longTexts : {false, true}) docs.push_back({(longTexts ? "long-" : "short-") + std::to_string(n), n, longTexts, n % 2 == 1});
-    dt::ScratchDir dir;
-    std::vector<std::filesystem::path> files;
     // A coil's price, found once in the document.
     auto price = [](int coil) { return "8100" + std::to_string(coil) + ".25"; };
-    for (const Doc& doc : docs) {
-        Sql(Catalog::coildata, QStringLiteral("DELETE FROM {coildata.CostBreakdown}"));
-        Sql(Catalog::coildata, QStringLiteral("DELETE FROM {coildata.Item}"));
-        int itemNo = 0;
-        for (int n = 1; n <= doc.coils; ++n) {
-            Columns c = doc.longTexts ? LongTexts(n) : Columns{{"Mark", QStringLiteral("GRID-%1-MARK").arg(n)}};
-            c.emplace_back("ExWorksPrice", std::stod(price(n)));
-            AddItem(key(), ++itemNo, c);
-            if (doc.heaters && n % 2 == 1) AddItem(key(), ++itemNo, Heater({{"Mark", QStringLiteral("HB-%1").arg(n)}}));
-        }
-        QuoteHandler h = Loaded();
-        files.push_back(dir / (doc.name + ".docx"));
-        (coil_documents::TEST)(h, Run()).SaveAs(files.back());
-    }
-    std::string log;
-    const std::vector<LaidOut> laid = LayOut(files, &log);
-    for (std::size_t i = 0; i < docs.size(); ++i) {
-        const Doc& doc = docs[i];
-        SCOPED_TRACE(doc.name);
-        const LaidOut& out = laid[i];
-        ASSERT_GT(out.pages, 0) << log;
-        for (int n = 1; n <= doc.coils; ++n) {
-            const std::string mark = "GRID-" + std::to_string(n) + "-MARK";
-            int markPage = -1, pricePage = -1;
-            for (std::size_t p = 0; p < out.text.size(); ++p) {
-                if (out.text[p].find(mark) != std::string::npos) markPage = static_cast<int>(p);
-                if (out.text[p].find(price(n)) != std::string::npos) pricePage = static_cast<int>(p);
+    LayOutEach<Doc>(
+        docs,
+        [&](const Doc& doc) {
+            int itemNo = 0;
+            for (int n = 1; n <= doc.coils; ++n) {
+                Columns c = doc.longTexts ? LongTexts(n) : Columns{{"Mark", QStringLiteral("GRID-%1-MARK").arg(n)}};
+                c.emplace_back("ExWorksPrice", std::stod(price(n)));
+                AddItem(key(), ++itemNo, c);
+                if (doc.heaters && n % 2 == 1) AddItem(key(), ++itemNo, Heater({{"Mark", QStringLiteral("HB-%1").arg(n)}}));
             }
-            EXPECT_GE(markPage, 1) << mark;
-            EXPECT_EQ(markPage, pricePage) << mark;
-        }
-        int gridPages = 0;
-        for (std::size_t p = 0; p < out.text.size(); ++p) {
-            const std::string& page = out.text[p];
-            const int grids = CountIn(page, "-MARK");
-            if (grids == 0) continue;
-            ++gridPages;
-            // The heading first, then the reference, then the grids, each with its item number and price.
-            const std::size_t heading = page.find_first_not_of(" \n");
-            EXPECT_EQ(page.compare(heading, 14, "Technical Data"), 0) << "page " << p + 1 << ":\n" << page;
-            EXPECT_EQ(MatchesIn(page, R"(Quotation Ref:\s+0007/03)"), 1) << "page " << p + 1;
-            EXPECT_LT(page.find("Quotation Ref:"), page.find("Item No")) << "page " << p + 1;
-            EXPECT_EQ(CountIn(page, "Item No"), grids) << "page " << p + 1;
-            EXPECT_EQ(CountIn(page, "Price Each (£)"), grids) << "page " << p + 1;
-        }
-        EXPECT_GE(gridPages, (doc.coils + 1) / 2);
-        if (!doc.longTexts) {
-            EXPECT_EQ(gridPages, (doc.coils + 1) / 2);
-        }
-    }
+        },
+        [&](const Doc& doc, const LaidOut& out) {
+            for (int n = 1; n <= doc.coils; ++n) {
+                const std::string mark = "GRID-" + std::to_string(n) + "-MARK";
+                int markPage = -1, pricePage = -1;
+                for (std::size_t p = 0; p < out.text.size(); ++p) {
+                    if (out.text[p].find(mark) != std::string::npos) markPage = static_cast<int>(p);
+                    if (out.text[p].find(price(n)) != std::string::npos) pricePage = static_cast<int>(p);
+                }
+                EXPECT_GE(markPage, 1) << mark;
+                EXPECT_EQ(markPage, pricePage) << mark;
+            }
+            int gridPages = 0;
+            for (std::size_t p = 0; p < out.text.size(); ++p) {
+                const std::string& page = out.text[p];
+                const int grids = CountIn(page, "-MARK");
+                if (grids == 0) continue;
+                ++gridPages;
+                // The heading first, then the reference, then the grids, each with its item number and price.
+                const std::size_t heading = page.find_first_not_of(" \n");
+                EXPECT_EQ(page.compare(heading, 14, "Technical Data"), 0) << "page " << p + 1 << ":\n" << page;
+                EXPECT_EQ(MatchesIn(page, R"(Quotation Ref:\s+0007/03)"), 1) << "page " << p + 1;
+                EXPECT_LT(page.find("Quotation Ref:"), page.find("Item No")) << "page " << p + 1;
+                EXPECT_EQ(CountIn(page, "Item No"), grids) << "page " << p + 1;
+                EXPECT_EQ(CountIn(page, "Price Each (£)"), grids) << "page " << p + 1;
+            }
+            EXPECT_GE(gridPages, (doc.coils + 1) / 2);
+            if (!doc.longTexts) {
+                EXPECT_EQ(gridPages, (doc.coils + 1) / 2);
+            }
+        });
 }
 
 INSTANTIATE_TEST_SUITE_P(Embedded, BookmarkQuotationOffice, ::testing::Values(Backend::SQLite), BackendName);

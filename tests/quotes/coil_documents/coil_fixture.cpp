@@ -220,6 +220,11 @@ void CoilDocumentTest::AddItems(int32_t key, int count, const Columns& columns) 
         AddItem(key, n, With({{"Mark", QStringLiteral("Unit %1").arg(n)}}, columns));
 }
 
+void CoilDocumentTest::ClearItems() {
+    Sql(Catalog::coildata, QStringLiteral("DELETE FROM {coildata.CostBreakdown}"));
+    Sql(Catalog::coildata, QStringLiteral("DELETE FROM {coildata.Item}"));
+}
+
 QuoteHandler CoilDocumentTest::Loaded(int32_t quoteId) {
     QuoteHandler h;
     coil_documents::LoadCoilQuote(h, quoteId);

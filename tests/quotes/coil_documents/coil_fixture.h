@@ -53,6 +53,8 @@ protected:
     int AddItem(int32_t key, int itemNo, const Columns& columns = {}, int32_t quoteId = kQuoteId);
     // `count` items numbered 1..count, each with `columns`.
     void AddItems(int32_t key, int count, const Columns& columns = {});
+    // Every item gone, with its cost breakdown.
+    void ClearItems();
 
     // The values of the default item: a cooling water coil with every column given.
     static Columns DefaultItem();

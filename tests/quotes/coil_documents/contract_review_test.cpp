@@ -578,8 +578,7 @@ TEST_P(ContractReviewTest, RefusedWithoutItemsCustomerOrQuoteOrder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Sql(Catalog::coildata, QStringLiteral("DELETE FROM {coildata.Item}"));
-        Sql(Catalog::coildata, QStringLiteral("DELETE FROM {coildata.CostBreakdown}"));
+        ClearItems();
         QString account = QStringLiteral("AC1");
         c.seed(account);
         QuoteHandler h = Loaded();
@@ -681,8 +680,7 @@ TEST_P(ContractReviewOnceTest, HeadingsKeepTheirFirstRowsAndAmountsStayOnOneLine
     SetCarriage(QStringLiteral("Manual"), 95);
     std::vector<std::filesystem::path> files;
     for (int n = 1; n <= 7; ++n) {
-        Sql(Catalog::coildata, QStringLiteral("DELETE FROM {coildata.CostBreakdown}"));
-        Sql(Catalog::coildata, QStringLiteral("DELETE FROM {coildata.Item}"));
+        ClearItems();
         for (int k = 1; k <= n; ++k) AddCoil(k, kinds[static_cast<size_t>(k - 1)]);
         QuoteHandler h = Loaded();
         files.push_back(scratch_ / ("review-" + std::to_string(n) + ".docx"));
