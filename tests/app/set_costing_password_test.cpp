@@ -61,6 +61,7 @@ protected:
         bool started = false, crashed = false;
         int exitCode = -1;
         QString err;
+        bool asNobody = false;   // run as the user nobody (the tests run as root)
     };
     Result Run(const std::function<void()>& inTheChild, const QString& program = QStringLiteral(QBK_PROGRAM)) {
         QProcess p;
@@ -82,6 +83,27 @@ protected:
         return r;
     }
 
+    // The command as an ordinary user runs it: when the tests run as root, who may write any file,
+    // as the user nobody, from a copy of the program in a folder every user may enter (the checkout
+    // may sit in a folder only its owner can enter); otherwise as the user running the tests.
+    Result RunAsOrdinaryUser() {
+        const bool root = ::geteuid() == 0;
+        uid_t uid = 0;
+        gid_t gid = 0;
+        if (root && !NobodyIds(uid, gid)) {
+            ADD_FAILURE() << "there is no user nobody to run the command as";
+            return {};
+        }
+        ProgramCopy copy;
+        Result r = Run(
+            [root, uid, gid] {
+                if (root && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) ::_exit(127);
+            },
+            root ? copy.path() : QStringLiteral(QBK_PROGRAM));
+        r.asNobody = root;
+        return r;
+    }
+
     std::string Content() const {
         std::ifstream in(ini_, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -99,18 +121,8 @@ TEST_F(SetPasswordProgram, AnInstallationFileTheUserMayNotWriteIsLeftAsItWas) {
     ASSERT_EQ(::chmod(ini_.c_str(), root ? 0644 : 0444), 0);
     struct stat before {};
     ASSERT_EQ(::stat(ini_.c_str(), &before), 0);
-    uid_t uid = 0;
-    gid_t gid = 0;
-    ASSERT_TRUE(!root || NobodyIds(uid, gid));
-    // The checkout may sit in a folder only its owner can enter: nobody runs a copy of the program
-    // from a folder anyone may enter.
-    ProgramCopy copy;
-    const Result r = Run(
-        [root, uid, gid] {
-            if (root && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) ::_exit(127);
-        },
-        root ? copy.path() : QStringLiteral(QBK_PROGRAM));
-    if (!r.started && root) GTEST_SKIP() << "the user nobody cannot reach the program " << QBK_PROGRAM;
+    const Result r = RunAsOrdinaryUser();
+    if (!r.started && r.asNobody) GTEST_SKIP() << "the user nobody cannot reach the program " << QBK_PROGRAM;
     ASSERT_TRUE(r.started);
     ASSERT_FALSE(r.crashed);
     EXPECT_EQ(r.exitCode, 1);
@@ -133,18 +145,9 @@ TEST_F(SetPasswordProgram, AFileTheUserMayWriteInAFolderTheUserMayNotIsLeftAsItW
     ini_ = ini;
     ASSERT_EQ(::chmod(ini_.c_str(), 0666), 0);
     ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
-    const bool root = ::geteuid() == 0;
-    uid_t uid = 0;
-    gid_t gid = 0;
-    ASSERT_TRUE(!root || NobodyIds(uid, gid));
-    ProgramCopy copy;
-    const Result r = Run(
-        [root, uid, gid] {
-            if (root && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) ::_exit(127);
-        },
-        root ? copy.path() : QStringLiteral(QBK_PROGRAM));
+    const Result r = RunAsOrdinaryUser();
     ::chmod(locked.c_str(), 0755);
-    if (!r.started && root) GTEST_SKIP() << "the user nobody cannot reach the program " << QBK_PROGRAM;
+    if (!r.started && r.asNobody) GTEST_SKIP() << "the user nobody cannot reach the program " << QBK_PROGRAM;
     ASSERT_TRUE(r.started);
     ASSERT_FALSE(r.crashed);
     EXPECT_EQ(r.exitCode, 1);
