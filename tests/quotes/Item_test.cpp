@@ -12,7 +12,7 @@
 
 #include "db_fixture.h"
 #include "quotes/data/Item.h"
-#include "support/tcp_proxy.h"
+#include "proxied_server.h"
 
 namespace qbk::test {
 namespace {
@@ -300,11 +300,8 @@ TEST_P(ItemCommitLostTest, TheItemIsLookedForBeforeTheAnswer) {
 class ItemCommitCutTest : public ItemCommitLostTest {};
 
 TEST_P(ItemCommitCutTest, ThroughACutConnectionTheLookupKnowsItsOwnWrite) {
-    const DbSettings direct = db_->settings();
+    ProxiedServer server(db_->settings());
     const int32_t edited = addItem(1, QStringLiteral("HP-OLD"));
-    TcpProxy proxy(direct.server.toStdString(), direct.port);
-    DbSettings proxied = direct;
-    proxied.port = proxy.port();
 
     enum class Cut { SlowCommitAnswerLost, NeverSentAndAnEqualItemAdded };
     struct Case {
@@ -327,14 +324,14 @@ TEST_P(ItemCommitCutTest, ThroughACutConnectionTheLookupKnowsItsOwnWrite) {
         const int32_t number = c.edit ? edited : count + 1;
 
         std::optional<SlowItemCommits> slow;
-        if (c.cut == Cut::SlowCommitAnswerLost) slow.emplace(direct);
+        if (c.cut == Cut::SlowCommitAnswerLost) slow.emplace(server.direct);
 
         bool inHook = false;
         SetItemCommitHook([&](ItemCommitMoment moment, DbConnection& conn) {
             if (moment != ItemCommitMoment::Before || inHook) return;
             inHook = true;
             if (c.cut == Cut::SlowCommitAnswerLost) {
-                proxy.cutAfterNextRequest();
+                server.proxy.cutAfterNextRequest();
             } else {
                 // The write read back in its own transaction. Its statement is let go after the
                 // cut: the ODBC driver then finds the connection gone before the commit, and
@@ -345,17 +342,17 @@ TEST_P(ItemCommitCutTest, ThroughACutConnectionTheLookupKnowsItsOwnWrite) {
                 ASSERT_TRUE(q.next());
                 EXPECT_EQ(Item::FromRow(RowReader{conn, q}, 0).values(), v);
                 q.finish();
-                proxy.cutNow();
+                server.proxy.cutNow();
                 // Another program stores the same selection; it gets the number ours had taken.
-                UseSettings(direct);
+                UseSettings(server.direct);
                 Item other;
                 other.setValues(v);
                 EXPECT_EQ(other.Add(0, true, false, keys), number);
-                UseSettings(proxied);
+                UseSettings(server.proxied);
             }
         });
-        UseSettings(proxied);
-        const int cutBefore = proxy.cutAfterRequest();
+        UseSettings(server.proxied);
+        const int cutBefore = server.proxy.cutAfterRequest();
         Item i;
         i.setValues(v);
         try {
@@ -369,9 +366,9 @@ TEST_P(ItemCommitCutTest, ThroughACutConnectionTheLookupKnowsItsOwnWrite) {
         if (slow) {
             EXPECT_TRUE(slow->released()) << "the lookup did not wait for the commit";
             slow.reset();
-            EXPECT_EQ(proxy.cutAfterRequest(), cutBefore + 1);
+            EXPECT_EQ(server.proxy.cutAfterRequest(), cutBefore + 1);
         }
-        UseSettings(direct);
+        UseSettings(server.direct);
         // Stored once: by us, or by the other program alone.
         EXPECT_TRUE(Item::Holds(number, !c.edit, v, keys));
         EXPECT_EQ(noOfItems(), count + (c.edit ? 0 : 1));
@@ -384,16 +381,13 @@ TEST_P(ItemCommitCutTest, ThroughACutConnectionTheLookupKnowsItsOwnWrite) {
 // A commit still under way on the server when the lookup has waited as long as it waits for a
 // locked row: the lookup cannot tell, and says why; once the commit is done, it can.
 TEST_P(ItemCommitCutTest, ACommitStillUnderWayAfterTheLockWaitCannotBeTold) {
-    const DbSettings direct = db_->settings();
-    TcpProxy proxy(direct.server.toStdString(), direct.port);
-    DbSettings proxied = direct;
-    proxied.port = proxy.port();
-    UseSettings(proxied);
-    SlowItemCommits slow(direct, SlowItemCommits::Release::WhenTold);
+    ProxiedServer server(db_->settings());
+    UseSettings(server.proxied);
+    SlowItemCommits slow(server.direct, SlowItemCommits::Release::WhenTold);
     SetItemCommitHook([&](ItemCommitMoment moment, DbConnection&) {
         if (moment != ItemCommitMoment::Before) return;
         SetDbLockWaitMs(300);   // the lookup's connection, opened after this
-        proxy.cutAfterNextRequest();
+        server.proxy.cutAfterNextRequest();
     });
     ItemValues v;
     v.Qty = 5;

@@ -46,7 +46,7 @@
 #include "selection/hooks.h"
 #include "state/app_state.h"
 #include "support/fake_dialogs.h"
-#include "support/tcp_proxy.h"
+#include "../proxied_server.h"
 
 namespace qbk::test {
 namespace {
@@ -277,6 +277,21 @@ protected:
         ASSERT_FALSE(FormInstance<QuoteManager>::isLoaded() && Manager()->isVisible());
     }
 
+    // Add (or Edit) from the manager, then Calculate, Costing and its Calculate: the item ready to
+    // save with the main window's selection.
+    void AddAndCost() {
+        StartAdding();
+        Calculate();
+        OpenCosting();
+        Cost();
+    }
+    void EditAndCost() {
+        StartEditing();
+        Calculate();
+        OpenCosting();
+        Cost();
+    }
+
     // Stores an item straight through Item, for the tests that only read items.
     static int32_t StoreDirectly(const ItemValues& v) {
         Item i;
@@ -479,10 +494,7 @@ TEST_P(ItemWindows, AddedItemShowsInTheManagerAndEditBringsItBack) {
 // An item of selection mode stored with the bin payback (as another program version may have
 // stored it) opens its costing at the design point; its bin location is still put in place.
 TEST_P(ItemWindows, ASelectionItemOpensItsCostingAtTheDesignPoint) {
-    StartAdding();
-    Calculate();
-    OpenCosting();
-    Cost();
+    AddAndCost();
     SaveWithQuantity("1");
     Sql(Catalog::QBKVANTA, QStringLiteral("UPDATE {qbkvanta.Item} SET OptPayDesign = 0, BinCountry = 'Zovor'"));
     StartEditing();
@@ -547,10 +559,7 @@ TEST_P(ItemWindows, ItemsAreNumberedAndPositionedAsTheManagerShowsThem) {
 }
 
 TEST_P(ItemWindows, RefusedQuantitiesStoreNothingAndKeepTheWindowsOpen) {
-    StartAdding();
-    Calculate();
-    OpenCosting();
-    Cost();
+    AddAndCost();
     for (const char* refused : {"", "abc", "0", "-1", "0.6", "none"}) {
         dialogs.clear();
         SaveWithQuantity(refused);
@@ -581,10 +590,7 @@ TEST_P(ItemWindows, RefusedQuantitiesStoreNothingAndKeepTheWindowsOpen) {
     EXPECT_EQ(StoredAt(1).Qty, 2);
 
     // A quantity followed by a word is its number.
-    StartAdding();
-    Calculate();
-    OpenCosting();
-    Cost();
+    AddAndCost();
     dialogs.clear();
     SaveWithQuantity("3 units");
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.lastText();
@@ -665,10 +671,7 @@ TEST_P(ItemWindows, AnIncompleteCostingIsStoredOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(StoredAt(1).ExWorksPriceUK, 0);   // as the user accepted
 
     // An edit left without costing does not overwrite the stored item unasked.
-    StartAdding();
-    Calculate();
-    OpenCosting();
-    Cost();
+    AddAndCost();
     SaveWithQuantity("3");
     const ItemValues before = StoredAt(2);
     StartEditing();
@@ -683,10 +686,7 @@ TEST_P(ItemWindows, AnIncompleteCostingIsStoredOnlyWhenTheUserSaysSo) {
 // A database failure at OK is shown; nothing is half-stored, the windows keep their entries, and
 // OK again stores the item once the database works.
 TEST_P(ItemWindows, ADatabaseFailureAtOkKeepsTheSelectionForAnotherTry) {
-    StartAdding();
-    Calculate();
-    OpenCosting();
-    Cost();
+    AddAndCost();
     const std::string price = Costing()->text("txtExWorksPriceSterling");
     // The quotation row has gone meanwhile: the item cannot be numbered.
     Sql(Catalog::QBKVANTA, QStringLiteral("DELETE FROM {qbkvanta.Quotation} WHERE uniquekey = ?"), {kKey});
@@ -727,16 +727,10 @@ TEST_P(ItemWindows, ACommitLostWithTheConnectionIsToldAsItWasAndStoresTheItemOnc
         lose.reset();
         c.fail(QStringLiteral("server closed the connection unexpectedly"));
     });
-    auto prepare = [&] {
-        StartAdding();
-        Calculate();
-        OpenCosting();
-        Cost();
-        dialogs.clear();
-    };
 
     // The commit reached the server: stored, said so, and the manager shows it.
-    prepare();
+    AddAndCost();
+    dialogs.clear();
     lose = Lost{ItemCommitMoment::After, true};
     SaveWithQuantity("2");
     ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -750,7 +744,8 @@ TEST_P(ItemWindows, ACommitLostWithTheConnectionIsToldAsItWasAndStoresTheItemOnc
     EXPECT_FALSE(Quotation().AddingItem);
 
     // It did not: nothing stored, said so; the windows keep the selection and OK again stores it.
-    prepare();
+    AddAndCost();
+    dialogs.clear();
     lose = Lost{ItemCommitMoment::Before, true};
     SaveWithQuantity("3");
     ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -764,7 +759,8 @@ TEST_P(ItemWindows, ACommitLostWithTheConnectionIsToldAsItWasAndStoresTheItemOnc
     EXPECT_EQ(Counter(), " 2 / 2");
 
     // The database cannot be asked: said so; OK again, once it can, looks first and stores nothing twice.
-    prepare();
+    AddAndCost();
+    dialogs.clear();
     lose = Lost{ItemCommitMoment::After, false};
     SaveWithQuantity("4");
     ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -783,10 +779,7 @@ TEST_P(ItemWindows, ACommitLostWithTheConnectionIsToldAsItWasAndStoresTheItemOnc
 
     // An edit whose commit reached the server: stored, said so, the manager shows the new values.
     dialogs.clear();
-    StartEditing();
-    Calculate();
-    OpenCosting();
-    Cost();
+    EditAndCost();
     dialogs.clear();
     lose = Lost{ItemCommitMoment::After, true};
     SaveWithQuantity("7");
@@ -806,28 +799,19 @@ TEST_P(ItemWindows, ACommitLostWithTheConnectionIsToldAsItWasAndStoresTheItemOnc
 class ItemWindowsOnAServer : public ItemWindows {};
 
 TEST_P(ItemWindowsOnAServer, ThroughACutConnectionTheUserIsToldWhatBecameOfTheItem) {
-    const DbSettings direct = db_->settings();
-    TcpProxy proxy(direct.server.toStdString(), direct.port);
-    DbSettings proxied = direct;
-    proxied.port = proxy.port();
-    UseSettings(proxied);
-    auto prepare = [&] {
-        StartAdding();
-        Calculate();
-        OpenCosting();
-        Cost();
-        dialogs.clear();
-    };
+    ProxiedServer server(db_->settings());
+    UseSettings(server.proxied);
     bool armed = false;
 
-    prepare();
+    AddAndCost();
+    dialogs.clear();
     {
-        SlowItemCommits slow(direct);
+        SlowItemCommits slow(server.direct);
         armed = true;
         SetItemCommitHook([&](ItemCommitMoment moment, DbConnection&) {
             if (moment != ItemCommitMoment::Before || !armed) return;
             armed = false;
-            proxy.cutAfterNextRequest();
+            server.proxy.cutAfterNextRequest();
         });
         SaveWithQuantity("2");
         EXPECT_TRUE(slow.released()) << "the lookup did not wait for the commit";
@@ -842,7 +826,8 @@ TEST_P(ItemWindowsOnAServer, ThroughACutConnectionTheUserIsToldWhatBecameOfTheIt
     EXPECT_EQ(Counter(), " 1 / 1");
     EXPECT_FALSE(Quotation().AddingItem);
 
-    prepare();
+    AddAndCost();
+    dialogs.clear();
     armed = true;
     SetItemCommitHook([&](ItemCommitMoment moment, DbConnection& c) {
         if (moment != ItemCommitMoment::Before || !armed) return;
@@ -854,13 +839,13 @@ TEST_P(ItemWindowsOnAServer, ThroughACutConnectionTheUserIsToldWhatBecameOfTheIt
         ASSERT_TRUE(q.next());
         const ItemValues same = Item::FromRow(RowReader{c, q}, 0).values();
         q.finish();
-        proxy.cutNow();
+        server.proxy.cutNow();
         // Another program stores the same selection; it gets the number ours had taken.
-        UseSettings(direct);
+        UseSettings(server.direct);
         Item other;
         other.setValues(same);
         EXPECT_EQ(other.Add(0, true, false, {kKey, kNumber}), 2);
-        UseSettings(proxied);
+        UseSettings(server.proxied);
     });
     SaveWithQuantity("3");
     SetItemCommitHook({});
@@ -878,7 +863,7 @@ TEST_P(ItemWindowsOnAServer, ThroughACutConnectionTheUserIsToldWhatBecameOfTheIt
     EXPECT_EQ(StoredCount(), 3);
     EXPECT_EQ(Counter(), " 3 / 3");
     EXPECT_EQ(StoredAt(3).Qty, 3);
-    UseSettings(direct);
+    UseSettings(server.direct);
 }
 
 TEST_P(ItemWindows, TheViewWindowShowsTheStoredValues) {
@@ -1107,10 +1092,7 @@ TEST_P(ItemWindowShots, Screenshots) {
     EXPECT_EQ(deletedShown, 1);
 
     Manager()->ItemScroll->setValue(1);
-    StartEditing();
-    Calculate();
-    OpenCosting();
-    Cost();
+    EditAndCost();
     onQty = [](Qty* q) {
         q->show();
         Save(q, "Qty.png");
