@@ -40,6 +40,20 @@ TEST(QuoteReference, FourDigitsOfTheNumberAndTheYearOfTheDateRaised) {
     for (const Case& c : cases) EXPECT_EQ(QuoteReference(c.number, c.raised, c.text), c.reference) << c.reference;
 }
 
+// The DbError `run` ends in, its whole text and the driver's part of it; "no failure" for both
+// when it ends without one.
+struct Failure {
+    QString text, driverText;
+};
+Failure FailureOf(const std::function<void()>& run) {
+    try {
+        run();
+    } catch (const DbError& e) {
+        return {e.text(), e.driverText()};
+    }
+    return {QStringLiteral("no failure"), QStringLiteral("no failure")};
+}
+
 class CoilTest : public DbTest {
 protected:
     void SetUp() override {
@@ -201,21 +215,12 @@ TEST_P(CoilTest, AValueAnItemCannotHoldNamesTheQuoteOrderAndTheItem) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.operation);
-        try {
-            c.run();
-            ADD_FAILURE() << "no failure";
-        } catch (const DbError& e) {
-            EXPECT_EQ(e.text(), QString::fromUtf8(c.text).replace(QStringLiteral("%1"), QString::number(key)));
-        }
+        EXPECT_EQ(FailureOf(c.run).text, QString::fromUtf8(c.text).replace(QStringLiteral("%1"), QString::number(key)));
     }
     Sql(Catalog::coildata, QStringLiteral("UPDATE {coildata.Item} SET Qty = 1, ItemNo = NULL WHERE ItemNo = 4"));
-    try {
-        h.GetItems();
-        ADD_FAILURE() << "no failure";
-    } catch (const DbError& e) {
-        EXPECT_EQ(e.text(), QStringLiteral("Reading the items of the coil quotation of quote order 55: an item without a number: "
-                                           "column ItemNo holds no value"));
-    }
+    EXPECT_EQ(FailureOf([&] { h.GetItems(); }).text,
+              QStringLiteral("Reading the items of the coil quotation of quote order 55: an item without a number: "
+                             "column ItemNo holds no value"));
 }
 
 // Items whose prices add up beyond the whole-pound total's 32-bit range: the message says what is
@@ -234,22 +239,14 @@ TEST_P(CoilTest, ItemsAddingUpBeyondTheTotalSayWhatIsTooLarge) {
     const char* text = "the items of quote order 55 add up to more than 2147483647";
     for (const auto& run : std::vector<std::function<void()>>{[&] { h.GetItems(); },
                                                               [&] { h.CalCarriage(QVariant(), QStringLiteral("5 %"), 0); }}) {
-        try {
-            run();
-            ADD_FAILURE() << "no failure";
-        } catch (const DbError& e) {
-            EXPECT_EQ(e.driverText(), QString::fromUtf8(text)) << e.text().toStdString();
-        }
+        const Failure f = FailureOf(run);
+        EXPECT_EQ(f.driverText, QString::fromUtf8(text)) << f.text.toStdString();
     }
     // Another quotation than the one loaded is named by its key.
     QuoteHandler other;
     other.UniqueKey = key;
-    try {
-        other.CalCarriage(QVariant(), QStringLiteral("None"), 0);
-        ADD_FAILURE() << "no failure";
-    } catch (const DbError& e) {
-        EXPECT_EQ(e.driverText(), QStringLiteral("the items of coil quotation %1 add up to more than 2147483647").arg(key));
-    }
+    EXPECT_EQ(FailureOf([&] { other.CalCarriage(QVariant(), QStringLiteral("None"), 0); }).driverText,
+              QStringLiteral("the items of coil quotation %1 add up to more than 2147483647").arg(key));
 }
 
 class FakeLauncher : public ProgramLauncher {
