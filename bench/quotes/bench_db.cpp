@@ -8,32 +8,20 @@
 #include <QSqlQuery>
 
 #include "quotes/data/schema.h"
+#include "support/server_admin.h"   // tests/support
 
 namespace qbk::bench {
 
 QString AdminExec(const QString& database, const QString& sqlOrScript, bool script) {
-    QString error;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench-admin"));
-        db.setHostName(qEnvironmentVariable("QBK_TEST_PG_HOST"));
-        db.setPort(qEnvironmentVariable("QBK_TEST_PG_PORT").toInt());
-        db.setUserName(qEnvironmentVariable("QBK_TEST_PG_USER"));
-        db.setDatabaseName(database);
-        if (!db.open()) {
-            error = db.lastError().text();
-        } else if (script) {
-            try {
-                RunSqlScript(db, sqlOrScript, QStringLiteral("schema"));
-            } catch (const DbError& e) {
-                error = e.text();
-            }
-        } else {
-            QSqlQuery q(db);
-            if (!q.exec(sqlOrScript)) error = q.lastError().text();
+    if (!script) return test::ServerAdminExec(database, sqlOrScript);
+    return test::WithServerAdmin(database, [&](QSqlDatabase& db) {
+        try {
+            RunSqlScript(db, sqlOrScript, QStringLiteral("schema"));
+        } catch (const DbError& e) {
+            return e.text();
         }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("bench-admin"));
-    return error;
+        return QString();
+    });
 }
 
 bool ServerSettings(DbSettings& s, const QString& database, QString& error) {

@@ -20,6 +20,7 @@
 #include "quotes/data/Item.h"
 #include "quotes/data/Quote.h"
 #include "quotes/data/schema.h"
+#include "support/server_admin.h"
 
 namespace qbk::test {
 namespace {
@@ -369,17 +370,7 @@ TEST(OdbcConnectionValue, QuotesValuesThatHoldSemicolonsOrBraces) {
 class ServerLogin : public DbTest {
 protected:
     void admin(const QString& sql, const QString& database = QStringLiteral("postgres")) {
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("login-admin"));
-            db.setHostName(qEnvironmentVariable("QBK_TEST_PG_HOST"));
-            db.setPort(qEnvironmentVariable("QBK_TEST_PG_PORT").toInt());
-            db.setUserName(qEnvironmentVariable("QBK_TEST_PG_USER"));
-            db.setDatabaseName(database);
-            ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
-            QSqlQuery q(db);
-            EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("login-admin"));
+        EXPECT_EQ(ServerAdminExec(database, sql).toStdString(), "") << sql.toStdString();
     }
 };
 

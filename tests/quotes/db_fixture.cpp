@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "quotes/data/schema.h"
+#include "support/server_admin.h"
 
 namespace qbk::test {
 
@@ -35,27 +36,6 @@ bool ServerConfigured(QString& host, int& port, QString& user) {
     port = qEnvironmentVariable("QBK_TEST_PG_PORT").toInt();
     user = qEnvironmentVariable("QBK_TEST_PG_USER");
     return !host.isEmpty() && port > 0 && !user.isEmpty();
-}
-
-// Runs `fn` on an administrative connection to the server's "postgres" database.
-template <class Fn>
-QString WithAdmin(const QString& host, int port, const QString& user, const QString& database, Fn fn) {
-    const QString name = QStringLiteral("qbk-test-admin-%1").arg(g_dbCounter.fetch_add(1));
-    QString error;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(host);
-        db.setPort(port);
-        db.setUserName(user);
-        db.setDatabaseName(database);
-        if (!db.open())
-            error = db.lastError().text();
-        else
-            error = fn(db);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return error;
 }
 
 }  // namespace
@@ -80,17 +60,14 @@ TestDatabase::TestDatabase(Backend backend) : backend_(backend) {
         return;
     }
     pgDatabase_ = QStringLiteral("qbk_test_%1_%2").arg(::getpid()).arg(g_dbCounter.fetch_add(1));
-    QString error = WithAdmin(host, port, user, QStringLiteral("postgres"), [&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        return q.exec(QStringLiteral("CREATE DATABASE %1").arg(pgDatabase_)) ? QString() : q.lastError().text();
-    });
+    QString error = ServerAdminExec(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE %1").arg(pgDatabase_));
     if (error.isEmpty()) {
         QFile f(QStringLiteral(QBK_SQL_DIR "/postgresql/schema.sql"));
         if (!f.open(QIODevice::ReadOnly)) {
             error = QStringLiteral("cannot read ") + f.fileName();
         } else {
             const QString script = QString::fromUtf8(f.readAll());
-            error = WithAdmin(host, port, user, pgDatabase_, [&](QSqlDatabase& db) {
+            error = WithServerAdmin(pgDatabase_, [&](QSqlDatabase& db) {
                 try {
                     RunSqlScript(db, script, QStringLiteral("Creating the schema"));
                 } catch (const DbError& e) {
@@ -123,14 +100,7 @@ TestDatabase::TestDatabase(Backend backend) : backend_(backend) {
 
 TestDatabase::~TestDatabase() {
     if (pgDatabase_.isEmpty()) return;
-    QString host, user;
-    int port = 0;
-    if (!ServerConfigured(host, port, user)) return;
-    WithAdmin(host, port, user, QStringLiteral("postgres"), [&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgDatabase_));
-        return QString();
-    });
+    ServerAdminExec(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgDatabase_));
 }
 
 void UseSettings(const DbSettings& s) { SetDbSettings(s); }

@@ -15,6 +15,7 @@
 #include "db_fixture.h"
 #include "quotes/data/Quote.h"
 #include "quotes/data/schema.h"
+#include "support/server_admin.h"
 
 namespace qbk::test {
 namespace {
@@ -29,32 +30,17 @@ QString PsqlProgram() {
     return QStandardPaths::findExecutable(QStringLiteral("psql"));
 }
 
-// Statements on the test server as its administrator.
+// Statements on the test server as its administrator, one by one until one fails; its error, or
+// empty. `value`, when given, takes the first value of the last statement that returned a row.
 QString Admin(const QString& database, const QStringList& statements, QVariant* value = nullptr) {
-    const QString name = QStringLiteral("qbk-schema-admin");
-    QString error;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(qEnvironmentVariable("QBK_TEST_PG_HOST"));
-        db.setPort(qEnvironmentVariable("QBK_TEST_PG_PORT").toInt());
-        db.setUserName(qEnvironmentVariable("QBK_TEST_PG_USER"));
-        db.setDatabaseName(database);
-        if (!db.open()) {
-            error = db.lastError().text();
-        } else {
-            QSqlQuery q(db);
-            for (const QString& st : statements) {
-                if (!q.exec(st)) {
-                    error = q.lastError().text();
-                    break;
-                }
-                if (value && q.next()) *value = q.value(0);
-            }
+    return WithServerAdmin(database, [&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        for (const QString& st : statements) {
+            if (!q.exec(st)) return q.lastError().text();
+            if (value && q.next()) *value = q.value(0);
         }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return error;
+        return QString();
+    });
 }
 
 class ServerSchemaFile : public ::testing::Test {
