@@ -32,6 +32,7 @@ namespace {
 constexpr const char* kCrmTitle = "Goldmine 6.5 (Corporate Edition)";
 constexpr const char* kManagerTitle = "VANTA Quotation & Order Management System v 1.1";
 constexpr const char* kBoxTitle = "QBK VANTA";
+constexpr const char* kCostingTitle = " VANTA Costing";
 constexpr int32_t kKey = 4711;
 constexpr int32_t kNumber = 7;
 
@@ -235,6 +236,19 @@ protected:
         ASSERT_TRUE(program.waitForStarted(5000));
     }
 
+    // The costing window just opened (no password while a quotation is open): Calculate, Save,
+    // and in the quantity window `quantity` typed over the box, Return.
+    void CostAndSave(const char* quantity) {
+        ASSERT_TRUE(Shown("frmHRCosting"));
+        ASSERT_TRUE(Press(kCostingTitle, "frmHRCosting", "cmdcost"));
+        ASSERT_TRUE(Press(kCostingTitle, "frmHRCosting", "Save"));
+        ASSERT_TRUE(Shown("Qty"));
+        ASSERT_FALSE(FocusOn("Quantity", "Qty", "txtQty").empty()) << seen;
+        ASSERT_TRUE(User({QStringLiteral("key"), QStringLiteral("Quantity"), QStringLiteral("ctrl+a"),
+                          QString::fromLatin1(quantity)}));
+        ASSERT_TRUE(User({QStringLiteral("key"), QStringLiteral("Quantity"), QStringLiteral("Return")}));
+    }
+
     // The documents folder of the user the program runs as.
     QString documents() const { return dir.filePath(QStringLiteral("home/Documents")); }
 };
@@ -272,7 +286,6 @@ const std::string kMainTitle = QStringLiteral("%1 Version %2.%3")
                                    .arg(build::kVersionMajor)
                                    .arg(build::kVersionMinor)
                                    .toStdString();
-constexpr const char* kCostingTitle = " VANTA Costing";
 
 TEST_F(QuotationMode, AnItemCostedAndSavedWithItsQuantityShowsInTheManagerAndEditBringsItBack) {
     StartProgram();
@@ -292,14 +305,7 @@ TEST_F(QuotationMode, AnItemCostedAndSavedWithItsQuantityShowsInTheManagerAndEdi
     ASSERT_TRUE(Press(main, "frmHR", "cmdCalculate"));
     ASSERT_TRUE(Press(main, "frmHR", "cmdCosting"));
 
-    // The costing window (no password while a quotation is open): Calculate, Save.
-    ASSERT_TRUE(Shown("frmHRCosting"));
-    ASSERT_TRUE(Press(kCostingTitle, "frmHRCosting", "cmdcost"));
-    ASSERT_TRUE(Press(kCostingTitle, "frmHRCosting", "Save"));
-    ASSERT_TRUE(Shown("Qty"));
-    ASSERT_FALSE(FocusOn("Quantity", "Qty", "txtQty").empty()) << seen;
-    ASSERT_TRUE(User({QStringLiteral("key"), QStringLiteral("Quantity"), QStringLiteral("ctrl+a"), QStringLiteral("2")}));
-    ASSERT_TRUE(User({QStringLiteral("key"), QStringLiteral("Quantity"), QStringLiteral("Return")}));
+    ASSERT_NO_FATAL_FAILURE(CostAndSave("2"));
 
     auto report = ReadReport();
     ASSERT_EQ(report["quotation manager shown"], "yes") << seen << program.readAllStandardError().toStdString();
@@ -403,11 +409,7 @@ TEST_F(ExampleQuotation, TheFirstItemIsAddedAsTheReadmeSays) {
     const char* main = kMainTitle.c_str();
     ASSERT_TRUE(Press(main, "frmHR", "cmdCalculate"));
     ASSERT_TRUE(Press(main, "frmHR", "cmdCosting"));
-    ASSERT_TRUE(Press(kCostingTitle, "frmHRCosting", "cmdcost"));
-    ASSERT_TRUE(Press(kCostingTitle, "frmHRCosting", "Save"));
-    ASSERT_FALSE(FocusOn("Quantity", "Qty", "txtQty").empty()) << seen;
-    ASSERT_TRUE(User({QStringLiteral("key"), QStringLiteral("Quantity"), QStringLiteral("ctrl+a"), QStringLiteral("3")}));
-    ASSERT_TRUE(User({QStringLiteral("key"), QStringLiteral("Quantity"), QStringLiteral("Return")}));
+    ASSERT_NO_FATAL_FAILURE(CostAndSave("3"));
 
     auto report = ReadReport();
     ASSERT_EQ(report["quotation manager shown"], "yes") << seen << program.readAllStandardError().toStdString();
