@@ -54,15 +54,62 @@ void SyncFolder(const std::filesystem::path& target) {
     ::close(fd);
 }
 
+// Whether the link `link`, which stands in the folder `dir`, may be followed: under the system's
+// rule for shared folders (protected_symlinks), whether or not the system applies it, a link in a
+// sticky folder that anyone may write is followed only when it is the user's own or the folder
+// owner's.
+int MayFollow(const struct stat& link, const std::filesystem::path& dir) {
+    struct stat folder {};
+    if (::stat(dir.c_str(), &folder) != 0) return errno;
+    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    if (shared && link.st_uid != ::geteuid() && link.st_uid != folder.st_uid) return kFileLinkOfOtherUser;
+    return 0;
+}
+
+// The path a link names, read from it; a relative one is taken from the link's folder.
+int LinkTarget(const std::filesystem::path& path, const std::filesystem::path& dir, std::filesystem::path& out) {
+    std::vector<char> text(PATH_MAX + 1);
+    const ssize_t n = ::readlink(path.c_str(), text.data(), text.size() - 1);
+    if (n < 0) return errno;
+    if (static_cast<std::size_t>(n) >= text.size() - 1) return ENAMETOOLONG;
+    const std::filesystem::path target(std::string(text.data(), static_cast<std::size_t>(n)));
+    out = target.is_absolute() ? target : dir / target;
+    return 0;
+}
+
+// The same rule for the links on the way to `path`: each folder of it that is a link, and the
+// links on the way to what that link names, one by one as the system walks them (the last part of
+// `path` too when `withLast`). A folder that is not there is left to the write, which says so.
+int CheckLinksOnTheWay(const std::filesystem::path& path, bool withLast, int& hops) {
+    std::vector<std::filesystem::path> parts;
+    for (const auto& part : path.relative_path())
+        if (!part.empty()) parts.push_back(part);
+    if (!withLast && !parts.empty()) parts.pop_back();
+    std::filesystem::path prefix = path.root_path();
+    for (const auto& part : parts) {
+        const std::filesystem::path dir = prefix.empty() ? std::filesystem::path(".") : prefix;
+        prefix /= part;
+        struct stat st {};
+        if (::lstat(prefix.c_str(), &st) != 0) return 0;
+        if (!S_ISLNK(st.st_mode)) continue;
+        if (++hops > 40) return ELOOP;
+        if (const int err = MayFollow(st, dir)) return err;
+        std::filesystem::path target;
+        if (LinkTarget(prefix, dir, target) != 0) return 0;
+        if (const int err = CheckLinksOnTheWay(target, true, hops)) return err;
+    }
+    return 0;
+}
+
 // The file that writing `given` writes: the links at its end followed one by one, as the system
-// follows them when a file is opened, and under the system's rule for shared folders
-// (protected_symlinks), whether or not the system applies it: in a sticky folder that anyone may
-// write, a link is followed only when it is the user's own or the folder owner's. The folders
-// above stay as given; the system walks them itself. A link that names nothing gives the path
-// of the file to make.
+// follows them when a file is opened, and under the rule of MayFollow for them and for the links
+// on the way to each (a link planted as one of the folders of the path is refused as one planted
+// as the file). A link that names nothing gives the path of the file to make.
 int FollowLinks(const std::filesystem::path& given, std::filesystem::path& out) {
     std::filesystem::path path = given;
-    for (int hops = 0;; ++hops) {
+    int hops = 0;
+    for (;;) {
+        if (const int err = CheckLinksOnTheWay(path, false, hops)) return err;
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0) {
             if (errno != ENOENT) return errno;
@@ -73,19 +120,11 @@ int FollowLinks(const std::filesystem::path& given, std::filesystem::path& out) 
             out = path;
             return 0;
         }
-        if (hops >= 40) return ELOOP;
+        if (++hops > 40) return ELOOP;
         std::filesystem::path dir = path.parent_path();
         if (dir.empty()) dir = ".";
-        struct stat folder {};
-        if (::stat(dir.c_str(), &folder) != 0) return errno;
-        const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
-        if (shared && st.st_uid != ::geteuid() && st.st_uid != folder.st_uid) return kFileLinkOfOtherUser;
-        std::vector<char> text(PATH_MAX + 1);
-        const ssize_t n = ::readlink(path.c_str(), text.data(), text.size() - 1);
-        if (n < 0) return errno;
-        if (static_cast<std::size_t>(n) >= text.size() - 1) return ENAMETOOLONG;
-        const std::filesystem::path target(std::string(text.data(), static_cast<std::size_t>(n)));
-        path = target.is_absolute() ? target : dir / target;
+        if (const int err = MayFollow(st, dir)) return err;
+        if (const int err = LinkTarget(path, dir, path)) return err;
     }
 }
 

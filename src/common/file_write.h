@@ -13,8 +13,8 @@ namespace qbk {
 enum class Existing {
     // An existing file is replaced. A symbolic link stays a link: the file it names is written (made
     // when it is not there yet), except a link that another user made in a folder anyone may write
-    // and whose owner is not that folder's owner either, which is never followed
-    // (kFileLinkOfOtherUser). A file with further names (hard links) is not replaced
+    // and whose owner is not that folder's owner either, which is never followed, whether it stands
+    // for the file or for a folder on the way to it (kFileLinkOfOtherUser). A file with further names (hard links) is not replaced
     // (kFileHardLinked): the new file takes the name's place, and the other names would keep the
     // old content.
     Replace,

@@ -169,7 +169,8 @@ TEST(WriteFileWhole, AWritableFileInAFolderThatIsNotIsRefusedSayingTheFolderMust
 }
 
 // Run as root, in a folder anyone may write (sticky, as /tmp): a link is followed only when it is
-// root's own or the folder owner's, never one another user planted there.
+// root's own or the folder owner's, never one another user planted there, whether it stands for
+// the file or for a folder on the way to it.
 TEST(WriteFileWhole, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root, to plant links of other users";
     uid_t nobody;
@@ -188,13 +189,27 @@ TEST(WriteFileWhole, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed) {
     plant("out.docx", disk.dir() / "passwd", nobody);
     plant("own.docx", disk.dir() / "own.docx", 0);
     plant("via-own.docx", shared.dir() / "out.docx", 0);   // root's link to the planted one
+    plant("folder", disk.dir(), nobody);                    // a planted link as a folder of the path
+    plant("own-folder", disk.dir(), 0);
+    plant("via-own-folder", shared.dir() / "folder", 0);
+    fs::create_symlink(shared.dir() / "folder", disk.dir() / "to-planted");   // root's, in a private folder
     struct Case {
-        const char* name;
+        fs::path path;
         int result;
-    } cases[] = {{"out.docx", kFileLinkOfOtherUser}, {"via-own.docx", kFileLinkOfOtherUser}, {"own.docx", 0}};
-    for (const Case& c : cases) EXPECT_EQ(WriteFileWhole(shared.dir() / c.name, "document"), c.result) << c.name;
+    } cases[] = {{shared.dir() / "out.docx", kFileLinkOfOtherUser},
+                 {shared.dir() / "via-own.docx", kFileLinkOfOtherUser},
+                 {shared.dir() / "folder" / "passwd", kFileLinkOfOtherUser},
+                 {shared.dir() / "folder" / "new.docx", kFileLinkOfOtherUser},
+                 {shared.dir() / "via-own-folder" / "passwd", kFileLinkOfOtherUser},
+                 {disk.dir() / "to-planted" / "passwd", kFileLinkOfOtherUser},
+                 {disk.dir() / "to-planted" / ".." / "passwd", kFileLinkOfOtherUser},
+                 {shared.dir() / "own.docx", 0},
+                 {shared.dir() / "own-folder" / "own-folder.docx", 0}};
+    for (const Case& c : cases) EXPECT_EQ(WriteFileWhole(c.path, "document"), c.result) << c.path;
     EXPECT_EQ(disk.Read("passwd"), "root:x:0:0");
+    EXPECT_FALSE(fs::exists(disk.dir() / "new.docx"));
     EXPECT_EQ(disk.Read("own.docx"), "document");
+    EXPECT_EQ(disk.Read("own-folder.docx"), "document");
     EXPECT_TRUE(fs::is_symlink(shared.dir() / "out.docx"));
 
     // The folder owner's links are followed: its owner is the one who may remove them.
