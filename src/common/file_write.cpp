@@ -136,7 +136,8 @@ std::string FileErrorText(int error) {
             return "Permission denied for its folder: the file is written whole beside it and then takes its "
                    "place, so the folder that holds it must be writable too";
         case kFileLinkOfOtherUser:
-            return "it is a link that another user made in a folder anyone may write, which is not followed";
+            return "it is a link, or lies behind one, that another user made in a folder anyone may write, which "
+                   "is not followed";
         case kFileHardLinked:
             return "the file has further names (hard links), which would keep the old content: replace it "
                    "through a file of one name";
