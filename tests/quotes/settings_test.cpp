@@ -120,6 +120,25 @@ TEST(DbSecret, KeyringStoreAsksTheEnvironmentFirstThenTheKeyringOnce) {
     EXPECT_FALSE(without.secret(QStringLiteral("DatabasePassword")).has_value());
 }
 
+// The command the missing-schema message gives can be run as it stands, whatever the database is
+// called: a name a shell would split or read is quoted.
+TEST(MissingSchemaText, TheCommandItGivesQuotesADatabaseNameAShellWouldSplit) {
+    struct Case {
+        const char* database;
+        const char* word;
+    } cases[] = {{"qbkvanta", "-d qbkvanta -f "},
+                 {"my db", "-d 'my db' -f "},
+                 {"it's", "-d 'it'\\''s' -f "},
+                 {"$(reboot)", "-d '$(reboot)' -f "}};
+    for (const Case& c : cases) {
+        const QString text = MissingSchemaText(QStringLiteral("qbkvanta.schemaversion"), QString::fromUtf8(c.database));
+        EXPECT_TRUE(text.contains(QStringLiteral("psql -v ON_ERROR_STOP=1 ") + QString::fromUtf8(c.word)))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("in the database \"%1\"").arg(QString::fromUtf8(c.database))))
+            << text.toStdString();
+    }
+}
+
 TEST(DialectHelperTest, NamesAndPiecesPerDialect) {
     const DialectHelper mss(SqlDialect::SqlServer, Catalog::QBKORRIN);
     EXPECT_EQ(mss.tableName(Catalog::QBKQuoteProg, QStringLiteral("quoteord")), QStringLiteral("QBKQuoteProg..quoteord"));

@@ -60,6 +60,16 @@ QString MissingDatabaseOf(const QSqlError& e) {
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
+// `word` as one word of a shell command: quoted where it holds anything beyond the characters a
+// shell takes as they stand (a blank, a quote, a "$").
+QString ShellWord(const QString& word) {
+    static const QRegularExpression plain(QStringLiteral(R"re(^[A-Za-z0-9_@%+=:,./-]+$)re"));
+    if (plain.match(word).hasMatch()) return word;
+    QString quoted = word;
+    quoted.replace(u'\'', QStringLiteral("'\\''"));
+    return u'\'' + quoted + u'\'';
+}
+
 }  // namespace
 
 QString MissingSchemaText(const QString& relation, const QString& database) {
@@ -76,7 +86,7 @@ QString MissingSchemaText(const QString& relation, const QString& database) {
         what = QStringLiteral("the schema %1 is not in the database \"%2\"").arg(schema, database);
     return QStringLiteral("%1: the program's schema is missing there (or was loaded only in part). %2 in the "
                           "program's folder makes it: load it into that database (psql -v ON_ERROR_STOP=1 -d %3 -f %4)")
-        .arg(what, script, database, path);
+        .arg(what, script, ShellWord(database), ShellWord(path));
 }
 
 QString OdbcDialectText(const QString& odbcDriver, const QString& database) {
