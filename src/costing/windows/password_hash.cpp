@@ -382,7 +382,8 @@ int SetCostingPasswordCommand(const QStringList& args) {
             std::fputs("No password given; nothing changed.\n", stderr);
             return 1;
         }
-        if (first.find_first_not_of(" \t") == std::string::npos) {
+        // Blanks of every kind: a no-break space, a wide space or a line separator shows as little as " ".
+        if (QString::fromStdString(first).trimmed().isEmpty()) {
             std::fputs("A password of blanks only is not accepted; nothing changed.\n", stderr);
             return 1;
         }

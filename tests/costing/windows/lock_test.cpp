@@ -455,7 +455,10 @@ TEST_F(SetPasswordCommand, ALetterAndItsAccentAreOnePasswordWrittenEitherWay) {
 }
 
 TEST_F(SetPasswordCommand, BlanksOnlyAFullDiskOrAPipeChangeNothing) {
-    for (const char* blanks : {" \n", "\t \t\n", "   \r\n"}) {
+    // A no-break space (U+00A0), an ideographic space (U+3000), an em space (U+2003), a line separator
+    // (U+2028): blanks as much as " ".
+    for (const char* blanks : {" \n", "\t \t\n", "   \r\n", "\xc2\xa0\xc2\xa0\n", "\xe3\x80\x80\n", "\xe2\x80\x83 \n",
+                               "\xe2\x80\xa8\n"}) {
         EXPECT_EQ(Run({"qbkvanta", "--set-costing-password", "first"}, blanks), 1) << blanks;
         EXPECT_EQ(MatchCostingPassword("ABCD1234"), PasswordMatch::First);
     }
