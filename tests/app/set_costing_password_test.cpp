@@ -160,6 +160,30 @@ TEST_F(SetPasswordProgram, AFileTheUserMayWriteInAFolderTheUserMayNotIsLeftAsItW
     EXPECT_EQ(std::distance(fs::directory_iterator(locked), fs::directory_iterator()), 1) << "no temporary file stays";
 }
 
+// The settings named through a link, in a folder the user may write, to a file in one the user may
+// not: the message names the folder that must be writable, the one that holds the file.
+TEST_F(SetPasswordProgram, ThroughALinkTheFolderNamedIsThatOfTheFileItNames) {
+    const fs::path locked = folder_.dir() / "etc";
+    fs::create_directory(locked);
+    const fs::path ini = locked / "QBKVANTA.ini";
+    fs::rename(ini_, ini);
+    ASSERT_EQ(::chmod(ini.c_str(), 0666), 0);
+    ini_ = folder_.dir() / "link.ini";
+    fs::create_symlink(ini, ini_);
+    ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+    const Result r = RunAsOrdinaryUser();
+    ::chmod(locked.c_str(), 0755);
+    if (!r.started && r.asNobody) GTEST_SKIP() << "the user nobody cannot reach the program " << QBK_PROGRAM;
+    ASSERT_TRUE(r.started);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.startsWith(QString::fromStdString("Could not write the installation settings " + ini_.string() +
+                                                        ": the folder " + locked.string() + " may not be written.")))
+        << r.err.toStdString();
+    EXPECT_TRUE(fs::is_symlink(ini_));
+    std::ifstream in(ini, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), before_);
+}
+
 TEST_F(SetPasswordProgram, BeyondTheFileSizeLimitTheFileIsLeftAsItWasAndTheUserTold) {
     const Result r = Run([] {
         const rlimit limit{1024, 1024};

@@ -345,6 +345,13 @@ std::string RefusedPasswordText(const std::string& bytes) {
     return std::string();
 }
 
+// The folder the new file is written in: that of the file a link names, where the path is one.
+QString WrittenFolder(const QString& path) {
+    const QFileInfo given(path);
+    const QString target = given.isSymLink() ? given.canonicalFilePath() : QString();
+    return QFileInfo(target.isEmpty() ? path : target).absolutePath();
+}
+
 int Usage() {
     std::fputs("usage: qbkvanta --set-costing-password first|second [--clear]\n"
                "  Reads the password from standard input and stores its salted hash in the\n"
@@ -421,7 +428,7 @@ int SetCostingPasswordCommand(const QStringList& args) {
                          "Could not write the installation settings %s: the folder %s may not be written. The file is "
                          "written whole beside it and then takes its place, so run the command as a user who may "
                          "write both the file and its folder; nothing changed.\n",
-                         qPrintable(path), qPrintable(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+                         qPrintable(path), qPrintable(QDir::toNativeSeparators(WrittenFolder(path))));
             return 1;
         }
         std::fprintf(stderr, "Could not write the installation settings %s: %s; nothing changed.\n", qPrintable(path),
