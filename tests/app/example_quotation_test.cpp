@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <map>
@@ -109,6 +110,21 @@ TEST_F(ExampleLoader, ARelativeFolderIsTakenFromTheCallersFolder) {
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     for (const QString& c : kCatalogs) EXPECT_TRUE(QFile::exists(caller + QStringLiteral("/data/") + c + QStringLiteral(".sqlite"))) << c.toStdString();
     EXPECT_FALSE(QFile::exists(QStringLiteral(QBK_SOURCE_DIR "/data")));
+}
+
+// A folder that cannot be made (a file stands where its parent folder would be): the loader's own
+// message and exit code, as for any other failure, and nothing made.
+TEST_F(ExampleLoader, AFolderThatCannotBeMadeIsToldAndNothingIsMade) {
+    QFile blocker(dir.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString folder = dir.filePath(QStringLiteral("blocker/data"));
+    const Outcome r = Load({folder});
+    EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("load-example-quotation: cannot make the folder %1 (mkdir's message above). "
+                                              "Nothing was changed.").arg(folder)))
+        << r.err.toStdString();
+    EXPECT_EQ(QFileInfo(blocker.fileName()).size(), 0);
 }
 
 TEST_F(ExampleLoader, WithoutAFolderTheInstallationSettingsNameIt) {
