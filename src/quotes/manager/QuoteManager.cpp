@@ -122,6 +122,7 @@ QuoteManager::QuoteManager() {
     connect(Label6, &CaptionLabel::captionChanged, this, &QuoteManager::Label6_Change);
     connect(lblExWorksPrice, &CaptionLabel::captionChanged, this, &QuoteManager::lblExWorksPrice_Change);
     connect(ComCustomers, &QComboBox::activated, this, &QuoteManager::ComCustomers_Click);
+    connect(SSTab1, &QTabWidget::currentChanged, this, &QuoteManager::SSTab1_Click);
     for (QLineEdit* box : {text7, Text4, Text5}) box->installEventFilter(this);
 
     Form_Load();
@@ -728,6 +729,16 @@ void QuoteManager::showStored(QLineEdit* box) {
         box->setText(Plain(quote.Installation()));
     else if (box == Text5)
         box->setText(Plain(quote.Freight()));
+}
+
+void QuoteManager::SSTab1_Click(int index) {
+    if (index == 0 || ValidDiscount(text7->text())) return;
+    {
+        const QSignalBlocker block(SSTab1);
+        SSTab1->setCurrentIndex(0);
+    }
+    // Shown here, the check the hidden box's leave asked for is not shown again.
+    text7_Validate();
 }
 
 bool QuoteManager::FinishEntries() {

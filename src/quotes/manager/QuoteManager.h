@@ -113,6 +113,9 @@ public:
     void Label6_Change();
     void lblExWorksPrice_Change();
     void ComCustomers_Click();
+    // Another tab chosen: leaving "Item Details" leaves its discount box, so with no discount
+    // from 0 to 100 there the move is cancelled, after the discount's message.
+    void SSTab1_Click(int index);
 
     // Presses "Delete".
     void ClickDelete();

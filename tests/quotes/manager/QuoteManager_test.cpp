@@ -2,6 +2,7 @@
 // change, the totals chain, the discount range, the customer panel and closing the window.
 #include <QCloseEvent>
 #include <functional>
+#include <QTabBar>
 #include <QTest>
 
 #include "costing/costing_state.h"
@@ -286,8 +287,8 @@ TEST_P(QuoteManagerTest, ADiscountOutsideNoughtToAHundredIsNeitherStoredNorPrice
     EXPECT_FALSE(m->text7_Validate());
 }
 
-// With a discount out of range in its box, a click on any button, the menu or the close box
-// shows the discount's message alone and brings the focus back to the box; nothing else starts
+// With a discount out of range in its box, a click on any button, the menu, the close box or
+// another tab shows the discount's message alone and brings the focus back to the box; nothing else starts
 // and the stored discount stays what it was.
 TEST_P(QuoteManagerTest, NoButtonActsWhileTheDiscountBoxHoldsNoDiscount) {
     AddItems({{.mark = QStringLiteral("AHU 1")}, {}, {.deleted = true}});
@@ -311,6 +312,8 @@ TEST_P(QuoteManagerTest, NoButtonActsWhileTheDiscountBoxHoldsNoDiscount) {
         {"Create Quote Document", [&] { m->mnuCreateQuoteDoc->trigger(); }},
         {"Close Program", [&] { m->MnuClose->trigger(); }},
         {"close box", [&] { m->close(); }},
+        {"tab Quote Notes",
+         [&] { QTest::mouseClick(m->SSTab1->tabBar(), Qt::LeftButton, {}, m->SSTab1->tabBar()->tabRect(2).center()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -327,6 +330,7 @@ TEST_P(QuoteManagerTest, NoButtonActsWhileTheDiscountBoxHoldsNoDiscount) {
         EXPECT_EQ(dialogs.shown[0].title, "Invalid Entry");
         EXPECT_FALSE(dialogs.shown[0].question);
         EXPECT_TRUE(m->text7->hasFocus());
+        EXPECT_EQ(m->SSTab1->currentIndex(), 0);
         EXPECT_EQ(m->text7->text(), "150");
         EXPECT_TRUE(calls.empty());
         EXPECT_EQ(ended, 0);
