@@ -252,6 +252,11 @@ docx::Document CreateQuoteDocument(QuoteHandler& handler, const CoilDocumentRun&
         SetBookmarkText(quote, "ExWorksPrice", QString::number(price));
         SetBookmarkText(quote, "Carriage", QString::number(handler.NewCarriage));
 
+        // The first page's two slots are the two rows of one table, neither of which breaks, the
+        // second ending in the closing sentence. A row whose first paragraph keeps with the next
+        // stays with the next row: a lone item so keeps the closing on its page, while the first of
+        // two stays on the first page when the second goes to the next.
+        quote.Bookmarks()("ItemNumber").Range().SetKeepWithNext(count == 1);
         ItemTables tables = CreateTables(quote, "1");
         std::optional<docx::Document> page;   // the continuation page being filled
         bool pageOpen = false;                // a page holding one item that is not appended yet

@@ -150,40 +150,51 @@ TEST_P(TableQuotationPagesTest, TwoItemsAPageEachItemWholeAndTheClosingSentenceW
     }
 }
 
-// Six items, with notes of 0 to 24 lines moving the second item's footer down to the foot of the
-// first page, line by line: wherever it ends, the closing sentence stands on a page with an item.
+// Quotations of 1, 2, 3 and 6 items, with notes of 0 to 24 lines (48 for a lone item, whose footer
+// stands higher) moving the first page's last footer down to the foot of the page and past it, line
+// by line: wherever it ends, the closing sentence stands on a page with item rows, every item is
+// whole on its page, and the last page holds item rows too (no page is left over at the end).
 TEST_P(TableQuotationPagesTest, TheClosingSentenceNeverStandsAloneWhereverTheFooterEnds) {
     if (!OfficeAvailable()) GTEST_SKIP() << "LibreOffice or the PDF tools are not installed";
     docx::test::ScratchDir dir;
+    struct Case {
+        int items;
+        int lines;
+    };
+    std::vector<Case> cases;
     std::vector<fs::path> files;
-    const int sweep = 24;
-    for (int lines = 0; lines <= sweep; ++lines) {
-        const int quoteId = 200 + lines;
-        QStringList notes;
-        for (int l = 1; l <= lines; ++l) notes << QStringLiteral("Note line %1").arg(l);
-        AddOrder(quoteId, quoteId, QDate(2003, 3, 14), QStringLiteral("AC1"));
-        const int32_t quote = AddCoilQuote(quoteId, quoteId, {{"Notes", lines ? notes.join(u'\n') : QStringLiteral("")}});
-        for (int n = 1; n <= 6; ++n)
-            AddItem(quote, n, {{"Mark", QStringLiteral("Unit %1").arg(n)}, {"CoilCode", QStringLiteral("CODE-%1-END").arg(n)}},
-                    quoteId);
-        QuoteHandler h = Loaded(quoteId);
-        files.push_back(dir / ("notes-" + std::to_string(lines) + ".docx"));
-        coil_documents::CreateQuoteDocument(h, Run()).SaveAs(files.back());
-    }
+    for (const int items : {1, 2, 3, 6})
+        for (int lines = 0; lines <= (items == 1 ? 48 : 24); ++lines) {
+            const int quoteId = 200 + static_cast<int>(cases.size());
+            QStringList notes;
+            for (int l = 1; l <= lines; ++l) notes << QStringLiteral("Note line %1").arg(l);
+            AddOrder(quoteId, quoteId, QDate(2003, 3, 14), QStringLiteral("AC1"));
+            const int32_t quote = AddCoilQuote(quoteId, quoteId, {{"Notes", lines ? notes.join(u'\n') : QStringLiteral("")}});
+            for (int n = 1; n <= items; ++n)
+                AddItem(quote, n, {{"Mark", QStringLiteral("Unit %1").arg(n)}, {"CoilCode", QStringLiteral("CODE-%1-END").arg(n)}},
+                        quoteId);
+            QuoteHandler h = Loaded(quoteId);
+            cases.push_back({items, lines});
+            files.push_back(dir / ("items-" + std::to_string(items) + "-notes-" + std::to_string(lines) + ".docx"));
+            coil_documents::CreateQuoteDocument(h, Run()).SaveAs(files.back());
+        }
     std::string log;
     const std::vector<LaidOut> laid = LayOut(files, &log, false);
-    for (std::size_t c = 0; c < files.size(); ++c) {
-        SCOPED_TRACE(files[c].filename().string());
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        SCOPED_TRACE(std::to_string(cases[c].items) + " items, notes of " + std::to_string(cases[c].lines) + " lines");
         const std::vector<std::string>& pages = laid[c].text;
         ASSERT_GT(laid[c].pages, 0) << log;
         const int closing = PageOf(pages, "Prices are ex works");
         ASSERT_GT(closing, 0);
-        EXPECT_NE(pages[static_cast<std::size_t>(closing - 1)].find("Item : "), std::string::npos)
+        // Item rows: a footer's coil code, the last row of an item, on the closing's page.
+        EXPECT_NE(pages[static_cast<std::size_t>(closing - 1)].find("-END"), std::string::npos)
             << "page " << closing << ":\n" << pages[static_cast<std::size_t>(closing - 1)];
-        // Every item whole on its page.
-        for (int k = 1; k <= 6; ++k)
-            EXPECT_EQ(PageOf(pages, "Item : " + std::to_string(k) + "\n"), PageOf(pages, "CODE-" + std::to_string(k) + "-END"))
-                << "item " << k;
+        EXPECT_NE(pages.back().find("-END"), std::string::npos) << "last page:\n" << pages.back();
+        for (int k = 1; k <= cases[c].items; ++k) {
+            const int page = PageOf(pages, "Item : " + std::to_string(k) + "\n");
+            EXPECT_GT(page, 0) << "item " << k;
+            EXPECT_EQ(PageOf(pages, "CODE-" + std::to_string(k) + "-END"), page) << "item " << k;
+        }
     }
 }
 

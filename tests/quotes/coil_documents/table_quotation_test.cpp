@@ -34,17 +34,19 @@ std::vector<std::string> RowTexts(const ReadTable& t, int row) { return Texts(t)
 // The tables of item n are d.tables[1 + 5 (n - 1) + k] (the header's table comes first), k:
 enum { kAir = 0, kFluid = 1, kPhysical = 2, kCosting = 3, kFooter = 4 };
 
-// The first page's second item and the closing sentence stand in the one cell of a table whose
-// row never breaks, so that the sentence always goes with that item; the document without that
-// table, whose tables are then the header's and five for each item.
+// The first page's two items stand in the two rows of a table, one cell wide, whose rows never
+// break, the second ending in the closing sentence, so that the sentence always goes with an item;
+// the document without that table, whose tables are then the header's and five for each item.
 ReadDocument WithoutClosingHolder(ReadDocument d) {
     const auto holder = std::find_if(d.tables.begin(), d.tables.end(), [](const ReadTable& t) {
-        return !t.nested && t.rows.size() == 1 && t.rows[0].cells.size() == 1 &&
-               t.rows[0].cells[0].text.find("Prices are ex works") != std::string::npos;
+        return !t.nested && t.rows.size() == 2 && t.rows[0].cells.size() == 1 && t.rows[1].cells.size() == 1 &&
+               t.rows[1].cells[0].text.find("Prices are ex works") != std::string::npos;
     });
     EXPECT_NE(holder, d.tables.end());
     if (holder == d.tables.end()) return d;
+    EXPECT_NE(holder->rows[0].cells[0].text.find("Item : "), std::string::npos);
     EXPECT_TRUE(holder->rows[0].cantSplit);
+    EXPECT_TRUE(holder->rows[1].cantSplit);
     d.tables.erase(holder);
     return d;
 }
@@ -168,6 +170,12 @@ TEST_P(TableQuotationTest, EachItemKeptWholeAndTheFirstPagesLastItemWithTheClosi
         AddItems(key(), c.items);
         const ReadDocument d = Make();
         ASSERT_EQ(d.tables.size(), 1u + 5u * c.items);
+        // A lone item's heading, which begins the first of the two rows that hold the first
+        // page's items, keeps that row with the closing sentence's; the first of two does not.
+        const auto heading = std::find_if(d.paragraphs.begin(), d.paragraphs.end(),
+                                          [](const docx::ReadParagraph& p) { return p.text == "Item : 1"; });
+        ASSERT_NE(heading, d.paragraphs.end());
+        EXPECT_EQ(heading->keepNext, c.items == 1);
         for (int n = 1; n <= c.items; ++n)
             for (int k = kAir; k <= kFooter; ++k) {
                 const ReadTable& t = d.tables[static_cast<size_t>(1 + 5 * (n - 1) + k)];
