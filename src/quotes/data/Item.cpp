@@ -308,9 +308,10 @@ void Item::commit(DbConnection& c, DbTransaction& tx, int32_t number, bool added
     try {
         AtCommit(ItemCommitMoment::Before, c);
         tx.commit();
-        if (write.transaction != 0) {
-            // A driver that already found the connection gone answers a commit as done (the ODBC
-            // driver does): the server is asked on the same connection.
+        if (write.transaction != 0 && c.driver() == DbDriver::ODBC) {
+            // The ODBC driver answers a commit as done when it already found the connection gone:
+            // the server is asked on the same connection. The program's own driver tells a failed
+            // commit.
             QSqlQuery status = c.prepare(QStringLiteral("SELECT txid_status(CAST(? AS bigint))"));
             c.exec(status, {write.transaction});
             if (!status.next() || status.isNull(0) || status.value(0).toString().trimmed() != QLatin1String("committed"))

@@ -313,7 +313,8 @@ void CloseIdleDbConnections() {
 }
 
 DbConnection::DbConnection(Catalog catalog, QString operation, const DbSettings& settings)
-    : own_(catalog), operation_(std::move(operation)), dialect_(settings.dialect()), sql_(dialect_, catalog) {
+    : own_(catalog), operation_(std::move(operation)), driver_(settings.driver), dialect_(settings.dialect()),
+      sql_(dialect_, catalog) {
     if (settings.driver != DbDriver::SQLite) {
         databaseName_ = dialect_ == SqlDialect::SqlServer ? CatalogName(catalog) : settings.databaseName;
         poolKey_ = PoolKey(settings, catalog);

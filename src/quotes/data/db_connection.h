@@ -57,6 +57,7 @@ public:
     DbConnection& operator=(const DbConnection&) = delete;
 
     SqlDialect dialect() const { return dialect_; }
+    DbDriver driver() const { return driver_; }
     const QString& operation() const { return operation_; }
     QSqlDatabase& database() { return db_; }
 
@@ -105,6 +106,7 @@ private:
     QString name_;
     QString sqliteFolder_;
     QString databaseName_;        // servers: the database the connection opened
+    DbDriver driver_ = DbDriver::SQLite;
     SqlDialect dialect_ = SqlDialect::SQLite;
     DialectHelper sql_;
     std::set<Catalog> attached_;
