@@ -279,13 +279,12 @@ QuotationState Quote::ReadState() {
         if (!r.isNull(4)) state.items.push_back(Item::FromRow(r, 4));
     }
     if (!found) c.fail(QStringLiteral("quotation %1 is not in the database").arg(quoteNumber_));
-    double total = 0;
-    for (const Item& item : state.items) total += item.TotalItemPrice();
+    for (const Item& item : state.items) state.exWorks += item.TotalItemPrice();
     numberOfItems_ = state.numberOfItems;
     discount_ = state.discount;
     freight_ = state.freight;
     installation_ = state.installation;
-    keptTotal_ = total;
+    keptTotal_ = state.exWorks;
     return state;
 }
 

@@ -33,6 +33,7 @@ enum class QuoteIdProblem { None, Missing, Malformed, OutOfRange, NoSuchQuote };
 // database.
 struct QuotationState {
     std::vector<Item> items;   // in item-number order
+    double exWorks = 0;        // sum of Qty x ExWorksPriceUK of the items
     int32_t numberOfItems = 0;
     int16_t discount = 0;
     double freight = 0;

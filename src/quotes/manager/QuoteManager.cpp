@@ -573,29 +573,32 @@ bool QuoteManager::ShowQuotationAsStored() {
     }
     Ctx().ItemCount = state.numberOfItems;
     const int n = static_cast<int>(state.items.size());
-    const bool any = n > 0;
-    for (QWidget* w : {static_cast<QWidget*>(text7), static_cast<QWidget*>(Text4), static_cast<QWidget*>(Text5),
-                       static_cast<QWidget*>(Text2)})
-        w->setEnabled(any);
     // The quote keeps the values read: the boxes' handlers find nothing to write.
     text7->setText(QString::number(state.discount));
     Text4->setText(Plain(state.installation));
     Text5->setText(Plain(state.freight));
-    double total = 0;
-    for (const Item& item : state.items) total += item.TotalItemPrice();
-    lblExWorksPrice->setCaption(Plain(total));
+    lblExWorksPrice->setCaption(Plain(state.exWorks));
     lblExWorksPrice_Change();   // the totals for the values read, even when the ex-works total is the same
-    const int p = std::clamp(ItemScroll->value(), any ? 1 : 0, n);
-    {
-        const QSignalBlocker block(ItemScroll);
-        ItemScroll->setMinimum(any ? 1 : 0);
-        ItemScroll->setMaximum(n);
-        ItemScroll->setValue(p);
-    }
-    ShowItem(any ? state.items[p - 1] : Item());
-    QuoteDetails[5]->setText(QStringLiteral(" %1 / %2").arg(p).arg(n));
+    const int p = std::clamp(ItemScroll->value(), n > 0 ? 1 : 0, n);
+    ShowItems(n, p, p > 0 ? state.items[p - 1] : Item());
     documentItems_ = std::move(state.items);
     return true;
+}
+
+void QuoteManager::ShowItems(int count, int position, const Item& item) {
+    const bool any = count > 0;
+    for (QWidget* w : {static_cast<QWidget*>(text7), static_cast<QWidget*>(Text4), static_cast<QWidget*>(Text5),
+                       static_cast<QWidget*>(Text2)})
+        w->setEnabled(any);
+    {
+        // The panel shows `item`, refreshed even when the position stays.
+        const QSignalBlocker block(ItemScroll);
+        ItemScroll->setMinimum(any ? 1 : 0);
+        ItemScroll->setMaximum(count);
+        ItemScroll->setValue(position);
+    }
+    ShowItem(item);
+    QuoteDetails[5]->setText(QStringLiteral(" %1 / %2").arg(ItemScroll->value()).arg(ItemScroll->maximum()));
 }
 
 // ---- header fields and totals ------------------------------------------------------------------

@@ -138,6 +138,9 @@ public:
 
     // Shows `item` in the item panel (a default Item for none) and makes it the current item.
     void ShowItem(const Item& item);
+    // The item panel for `count` live items at `position` (0 for none), showing `item` there: the
+    // scroll bar, the position text, and the money boxes and note enabled only with items.
+    void ShowItems(int count, int position, const Item& item);
     // The number shown in lblItemNumber, read as the panel's item number (0 for none).
     int16_t ShownItemNumber() const;
     // The customer panel's look-up object, made by the first company chosen.

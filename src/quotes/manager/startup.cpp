@@ -149,21 +149,8 @@ void StartUp() {
         m->Text1->setText(quote.DeliveryAddress());
         m->lblExWorksPrice->setCaption(Plain(r.total));
 
-        const int n = r.live;
-        const bool any = n > 0;
-        if (!any) ctx.CurrentItemNumber = 0;
-        for (QWidget* w : {static_cast<QWidget*>(m->text7), static_cast<QWidget*>(m->Text4),
-                           static_cast<QWidget*>(m->Text5), static_cast<QWidget*>(m->Text2)})
-            w->setEnabled(any);
-        {
-            // The panel shows the last live item, refreshed even when the position stays.
-            const QSignalBlocker block(m->ItemScroll);
-            m->ItemScroll->setMinimum(any ? 1 : 0);
-            m->ItemScroll->setMaximum(n);
-            m->ItemScroll->setValue(n);
-        }
-        m->ShowItem(r.last);
-        m->QuoteDetails[5]->setText(QStringLiteral(" %1 / %2").arg(m->ItemScroll->value()).arg(m->ItemScroll->maximum()));
+        // The panel shows the last live item.
+        m->ShowItems(r.live, r.live, r.last);
     } else {
         ResetItemPanel();
     }
