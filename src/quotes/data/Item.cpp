@@ -170,9 +170,9 @@ namespace {
 // The item number, the mark and the value columns of the live items of a quotation, in
 // item-number order.
 QString LiveItemsQuery(DbConnection& c) {
-    return QStringLiteral("SELECT i.Item, i.Mark, %1 FROM %2 i JOIN %3 q ON q.uniquekey = i.uniquekey "
+    return QStringLiteral("SELECT %1 FROM %2 i JOIN %3 q ON q.uniquekey = i.uniquekey "
                           "WHERE i.uniquekey = ? AND i.ItemDeleted <> 1 ORDER BY i.Item")
-        .arg(ValueColumnList(QStringLiteral("i.")), c.table(QStringLiteral("Item")), c.table(QStringLiteral("Quotation")));
+        .arg(Item::RowColumns(QStringLiteral("i.")), c.table(QStringLiteral("Item")), c.table(QStringLiteral("Quotation")));
 }
 
 }  // namespace
@@ -337,8 +337,8 @@ void Item::commit(DbConnection& c, DbTransaction& tx, int32_t number, bool added
 bool Item::Holds(int32_t number, bool added, const ItemValues& values, const QuoteKeys& keys) {
     DbConnection c(Catalog::QBKVANTA, QStringLiteral("Looking for item %1 of the quotation").arg(number));
     // A new item is its quotation's by both keys; an edit selects its row as the edit does.
-    QSqlQuery q = c.prepare(QStringLiteral("SELECT Item, Mark, %1 FROM %2 WHERE uniquekey = ? AND Item = ?%3")
-                                .arg(ValueColumnList(QString()), c.table(QStringLiteral("Item")),
+    QSqlQuery q = c.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE uniquekey = ? AND Item = ?%3")
+                                .arg(RowColumns(QString()), c.table(QStringLiteral("Item")),
                                      added ? QStringLiteral(" AND QuotationNumber = ?") : QString()));
     if (added)
         c.exec(q, {keys.QuoteUniqueKey, number, keys.CurrentQuotationNumber});
