@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <map>
 #include <tuple>
@@ -125,6 +126,33 @@ TEST_F(ExampleLoader, AFolderThatCannotBeMadeIsToldAndNothingIsMade) {
                                               "Nothing was changed.").arg(folder)))
         << r.err.toStdString();
     EXPECT_EQ(QFileInfo(blocker.fileName()).size(), 0);
+}
+
+// A catalog that cannot be made whole (the disk fills as coildata is made: sqlite3 leaves part of
+// the file and fails): the loader's message, and no catalog of the three left in the folder.
+TEST_F(ExampleLoader, ACatalogThatCannotBeMadeWholeLeavesNoCatalog) {
+    const QString real = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    ASSERT_FALSE(real.isEmpty());
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    QFile fake(bin + QStringLiteral("/sqlite3"));
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write(QStringLiteral("#!/bin/sh\n"
+                              "case \"$2\" in %1/*coildata*) printf 'SQLite format 3' >\"$2\"; exit 1 ;; esac\n"
+                              "exec %2 \"$@\"\n")
+                   .arg(Folder(), real)
+                   .toUtf8());
+    fake.close();
+    ASSERT_TRUE(fake.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+
+    const Outcome r = Load({Folder()}, QString(),
+                           {{QStringLiteral("PATH"), bin + u':' + qEnvironmentVariable("PATH")}});
+    EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("load-example-quotation: cannot make the catalog file %1 (sqlite3's "
+                                              "message above). The example was not loaded.")
+                                   .arg(Catalog(QStringLiteral("coildata")))))
+        << r.err.toStdString();
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden).join(QStringLiteral(", ")).toStdString(), "");
 }
 
 TEST_F(ExampleLoader, WithoutAFolderTheInstallationSettingsNameIt) {
