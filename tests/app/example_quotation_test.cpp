@@ -128,25 +128,39 @@ TEST_F(ExampleLoader, AFolderThatCannotBeMadeIsToldAndNothingIsMade) {
     EXPECT_EQ(QFileInfo(blocker.fileName()).size(), 0);
 }
 
-// A catalog that cannot be made whole (the disk fills as coildata is made: sqlite3 leaves part of
-// the file and fails): the loader's message, and no catalog of the three left in the folder.
-TEST_F(ExampleLoader, ACatalogThatCannotBeMadeWholeLeavesNoCatalog) {
+// A sqlite3 that, asked to make a file whose path matches `pattern` (a shell pattern), writes the
+// start of a file there and fails, as on a full disk; every other call goes to the real one. The
+// environment that puts it first on the path.
+std::map<QString, QString> FailingSqlite(const QString& bin, const QString& pattern) {
     const QString real = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    ASSERT_FALSE(real.isEmpty());
-    const QString bin = dir.filePath(QStringLiteral("bin"));
-    ASSERT_TRUE(QDir().mkpath(bin));
+    EXPECT_FALSE(real.isEmpty());
+    EXPECT_TRUE(QDir().mkpath(bin));
     QFile fake(bin + QStringLiteral("/sqlite3"));
-    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    EXPECT_TRUE(fake.open(QIODevice::WriteOnly));
     fake.write(QStringLiteral("#!/bin/sh\n"
-                              "case \"$2\" in %1/*coildata*) printf 'SQLite format 3' >\"$2\"; exit 1 ;; esac\n"
+                              "case \"$2\" in %1) printf 'SQLite format 3' >\"$2\"; exit 1 ;; esac\n"
                               "exec %2 \"$@\"\n")
-                   .arg(Folder(), real)
+                   .arg(pattern, real)
                    .toUtf8());
     fake.close();
-    ASSERT_TRUE(fake.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    EXPECT_TRUE(fake.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    return {{QStringLiteral("PATH"), bin + u':' + qEnvironmentVariable("PATH")}};
+}
+
+// A catalog that cannot be made whole (the disk fills as coildata is made), first as the folder's
+// catalogs are looked at, then as they are made: the loader's message, and no catalog of the three
+// left in the folder.
+TEST_F(ExampleLoader, ACatalogThatCannotBeMadeWholeLeavesNoCatalog) {
+    const QString look = Load({Folder()}, QString(),
+                              FailingSqlite(dir.filePath(QStringLiteral("bin1")), QStringLiteral("*/qbk-example.*/coildata*")))
+                             .err;
+    EXPECT_TRUE(look.contains(QStringLiteral("load-example-quotation: cannot make a catalog to look with in ")) &&
+                look.contains(QStringLiteral("(sqlite3's message above). Nothing was changed.")))
+        << look.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Folder()));
 
     const Outcome r = Load({Folder()}, QString(),
-                           {{QStringLiteral("PATH"), bin + u':' + qEnvironmentVariable("PATH")}});
+                           FailingSqlite(dir.filePath(QStringLiteral("bin2")), Folder() + QStringLiteral("/*coildata*")));
     EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("load-example-quotation: cannot make the catalog file %1 (sqlite3's "
                                               "message above). The example was not loaded.")
