@@ -4,8 +4,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include <QLocale>
-
 #include "common/numtext.h"
 #include "quotes/data/db_connection.h"
 
@@ -369,7 +367,7 @@ StoreOutcome Item::Lookup(const ItemWrite& write, const ItemValues& values, cons
         if (e.driverText() == DbLockWaitText())
             c.fail(QStringLiteral("the earlier write is still under way on the server (what it wrote stayed locked "
                                   "for more than %1 seconds)")
-                       .arg(QLocale::c().toString(DbLockWaitMs() / 1000.0, 'g', 3)));
+                       .arg(DbLockWaitSecondsText()));
         throw;
     }
     lock.finish();

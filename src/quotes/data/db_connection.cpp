@@ -117,10 +117,12 @@ bool IsDbLockWaitError(const QSqlError& e, SqlDialect dialect) {
     return false;
 }
 
+QString DbLockWaitSecondsText() { return QLocale::c().toString(g_lockWaitMs.loadRelaxed() / 1000.0, 'g', 3); }
+
 QString DbLockWaitText() {
     return QStringLiteral("the record is in use by another user (it stayed locked for more than %1 seconds); "
                           "try again when they are done")
-        .arg(QLocale::c().toString(g_lockWaitMs.loadRelaxed() / 1000.0, 'g', 3));
+        .arg(DbLockWaitSecondsText());
 }
 
 QString OdbcConnectionValue(const QString& v) {

@@ -133,6 +133,8 @@ void SetDbTrustedIdleMs(int ms);   // below 0: the default
 // wait ran out, or the server's lock timeout), and what the user is told then.
 bool IsDbLockWaitError(const QSqlError& error, SqlDialect dialect);
 QString DbLockWaitText();
+// The lock wait in seconds as the messages write it ("10", "0.5").
+QString DbLockWaitSecondsText();
 
 // A PostgreSQL database without the program's schema (PostgreSQL said `relation` "schema.table",
 // or "schema", does not exist): what is missing and the script in the program's folder that makes it.
