@@ -12,11 +12,7 @@
 
 namespace qbk {
 
-namespace {
-
-// A line of the file as a message shows it: control characters (a damaged or binary file) as
-// U+FFFD, cut to `max` characters, never between the halves of a pair.
-QString Shortened(QString text, qsizetype max = 60) {
+QString Shortened(QString text, qsizetype max) {
     text = text.trimmed();
     for (QChar& c : text)
         if (c.category() == QChar::Other_Control) c = QChar::ReplacementCharacter;
@@ -27,6 +23,8 @@ QString Shortened(QString text, qsizetype max = 60) {
     }
     return text;
 }
+
+namespace {
 
 QString MapKey(const std::string& section, const std::string& key) {
     const QString s = QString::fromStdString(section);

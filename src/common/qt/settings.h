@@ -17,6 +17,11 @@ inline constexpr const char* kSettingsApplication = "QBKVANTA";
 // The per-user settings, in sections such as PaybackCalc and RememberAddInfoPassword.
 std::unique_ptr<QSettings> UserSettings();
 
+// A text of the settings file as a message shows it: blanks at both ends removed, control
+// characters (a damaged or binary file) as U+FFFD, cut to `max` characters ending in "...", never
+// between the halves of a pair.
+QString Shortened(QString text, qsizetype max = 60);
+
 // Path of the installation settings file.
 QString InstallSettingsPath();
 // The installation settings, each value read whole (";" and "," included; see common/ini_text.h).

@@ -121,12 +121,10 @@ QStringList DbSettingsProblems(QSettings& s) {
             if (l.kind != ini::Line::Kind::Entry || l.section != "Database") continue;
             const auto [at, isNew] = first.emplace(l.key, l.number);
             if (isNew) continue;
-            QString value = QString::fromStdString(l.value);
-            for (QChar& c : value)
-                if (c.category() == QChar::Other_Control) c = QChar::ReplacementCharacter;
             problems << QStringLiteral("[Database] %1=%2 (line %3): line %4 sets %1 already; each setting may be given "
                                        "once.")
-                            .arg(shown(QString::fromStdString(l.key)), shown(value))
+                            .arg(Shortened(QString::fromStdString(l.key), 40),
+                                 Shortened(QString::fromStdString(l.value), 40))
                             .arg(l.number)
                             .arg(at->second);
         }
