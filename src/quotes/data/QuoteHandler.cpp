@@ -410,7 +410,7 @@ void QuoteHandler::AddItem(int32_t ID, int32_t INum, const QString& AddorEdit) {
         // A relative path would name a program of whatever folder the program was started from.
         error = QStringLiteral("The coil-selection program is not set up: the installation setting %1 is \"%2\", which "
                                "is not a full path. It must be the program's full path, such as /opt/coil/coilsel.")
-                    .arg(QLatin1String(kCoilProgramSetting), program.size() > 80 ? program.left(77) + QStringLiteral("...") : program);
+                    .arg(QLatin1String(kCoilProgramSetting), Shortened(program, 80));
     else if (!AppLauncher().start(program, {QStringLiteral("/quoteid=") + QString::number(ID)}, &error) && error.isEmpty())
         error = QStringLiteral("The coil-selection program could not be started.");
     if (!error.isEmpty()) AppDialogs().message(error.toStdString(), kAppTitle, MsgIcon::Exclamation);
