@@ -396,11 +396,8 @@ Document TEST(QuoteHandler& handler, const CoilDocumentRun& run) {
     const char* filling = "QuotationDocumentTest";
     try {
         return Quotation(handler, run, filling);
-    } catch (const docx::MissingBookmarkError& e) {
-        throw CoilDocumentRefused(MissingBookmarkText(filling, e.bookmark()).toStdString());
     } catch (const docx::DocxError& e) {
-        // Any other fault of a template's content: said of that template, as the table form says it.
-        throw CoilDocumentRefused(TemplateText(filling, QString::fromUtf8(e.what())).toStdString());
+        throw TemplateRefusal(filling, e);
     }
 }
 

@@ -209,6 +209,12 @@ QString MissingBookmarkText(const char* name, const std::string& bookmark) {
     return QStringLiteral("The template %1.dotx has no bookmark \"%2\".").arg(QLatin1String(name), QString::fromStdString(bookmark));
 }
 
+CoilDocumentRefused TemplateRefusal(const char* name, const docx::DocxError& fault) {
+    if (const auto* missing = dynamic_cast<const docx::MissingBookmarkError*>(&fault))
+        return CoilDocumentRefused(MissingBookmarkText(name, missing->bookmark()).toStdString());
+    return CoilDocumentRefused(TemplateText(name, QString::fromUtf8(fault.what())).toStdString());
+}
+
 QString LoadCoilQuote(QuoteHandler& handler, int32_t quoteId) {
     QString account;
     {
@@ -256,7 +262,7 @@ docx::Document OpenTemplate(const CoilDocumentRun& run, const char* name) {
     try {
         return docx::Document::Add(path);
     } catch (const docx::DocxError& e) {
-        throw CoilDocumentRefused(TemplateText(name, QString::fromUtf8(e.what())).toStdString());
+        throw TemplateRefusal(name, e);
     }
 }
 

@@ -145,6 +145,9 @@ QString EmptyQuoteText(const QuoteHandler& handler);
 QString TemplateText(const char* name, const QString& reason);
 // A template whose file is whole but lacks a bookmark the document writes.
 QString MissingBookmarkText(const char* name, const std::string& bookmark);
+// The refusal of a run that met `fault` while filling the template `name`: a bookmark it lacks is
+// named (MissingBookmarkText), any other fault is told as TemplateText tells it.
+CoilDocumentRefused TemplateRefusal(const char* name, const docx::DocxError& fault);
 // The table form's refusal of a quotation holding electric heater batteries.
 QString HeaterBatteryText();
 // The contract review's warning for a header bookmark that its template `name` (without the

@@ -295,10 +295,8 @@ docx::Document CreateQuoteDocument(QuoteHandler& handler, const CoilDocumentRun&
         }
         if (pageOpen) append();
         return quote;
-    } catch (const docx::MissingBookmarkError& e) {
-        throw CoilDocumentRefused(MissingBookmarkText(current, e.bookmark()).toStdString());
     } catch (const docx::DocxError& e) {
-        throw CoilDocumentRefused(TemplateText(current, QString::fromUtf8(e.what())).toStdString());
+        throw TemplateRefusal(current, e);
     }
 }
 
