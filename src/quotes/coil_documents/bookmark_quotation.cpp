@@ -202,6 +202,7 @@ constexpr std::array<double, 14> kHeaterColumnWidths{6, 5.6, 4.9, 8.9, 6.5, 7.3,
 // paddings.
 constexpr double kHeaterTextWidth = 463.6;
 constexpr double kHeaterPadding = 1;
+constexpr double kHeaterFontSize = 7;
 const std::array<const char*, 14> kHeaterHeaders{"Item No",         "Ref",           "Qty",          "Heater Type",
                                                  "Width (mm)",      "Height (mm)",   "Depth (mm)",   "Diam (mm)",
                                                  "Air Flow (m³/s)", "Duty (kW)",     "No. of Stages", "Electric Supply",
@@ -264,7 +265,7 @@ Document HeaterPage(const CoilDocumentRun& run, RunProgress& progress, const QSt
     table.Borders().SetOutsideLineStyle(docx::LineStyle::Single);
     table.Borders().SetInsideLineStyle(docx::LineStyle::Single);
     table.Range().SetAlignment(docx::ParagraphAlignment::Center);
-    table.Range().SetFontSize(7);
+    table.Range().SetFontSize(kHeaterFontSize);
     // Small paddings, so that the values of the narrow columns fit them at 7 pt; the heading row
     // opens every page the table runs onto, and no row breaks across pages.
     table.SetLeftPadding(kHeaterPadding);
@@ -278,7 +279,8 @@ Document HeaterPage(const CoilDocumentRun& run, RunProgress& progress, const QSt
             cell.SetVerticalAlignment(docx::CellVerticalAlignment::Center);
             if (c == 14)
                 PutOnOneLine(cell.Range(), data[r - 2][c - 1],
-                             kHeaterTextWidth * kHeaterColumnWidths[13] / 100 - 2 * kHeaterPadding, 7);
+                             kHeaterTextWidth * kHeaterColumnWidths[13] / 100 - 2 * kHeaterPadding,
+                             kHeaterFontSize);
             else
                 cell.Range().SetText(Utf8(data[r - 2][c - 1]));
             table.Cell(1, c).SetVerticalAlignment(docx::CellVerticalAlignment::Center);

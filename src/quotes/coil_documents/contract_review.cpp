@@ -259,7 +259,7 @@ docx::Table ItemTable(docx::Document& doc, const std::string& name, const SpecLi
         row.SetVerticalAlignment(docx::CellVerticalAlignment::Center);
         row.SetAlignment(docx::RowAlignment::Left);
         row.SetHeight(16);
-        row.Range().SetFontSize(10);
+        row.Range().SetFontSize(kFontSize);
     }
     t.Row(1).SetHeight(20);
     KeepTogether(t, kKeptRows);
@@ -353,6 +353,7 @@ void PricesAndCosts(const ItemRow& r, const docx::Table& t, SpecLines& s) {
 void Summary(docx::Document& doc, const QuoteHandler& h) {
     PlaceBetweenBreaks(doc, "Summary");
     docx::Table t = doc.Tables().Add(doc.Bookmarks()("Summary").Range(), 4, 4);
+    // The labels' column; the other three share what it leaves.
     static constexpr double widths[] = {35};
     SetPercentWidths(t, widths);
     auto borders = t.Borders();
@@ -363,7 +364,7 @@ void Summary(docx::Document& doc, const QuoteHandler& h) {
         row.SetVerticalAlignment(docx::CellVerticalAlignment::Center);
         row.SetAlignment(docx::RowAlignment::Right);
         row.SetHeight(16);
-        row.Range().SetFontSize(10);
+        row.Range().SetFontSize(kFontSize);
     }
     KeepTogether(t, 4);   // the whole summary on one page
     auto bold = [&](int row, int column, const std::string& text) {
@@ -377,8 +378,7 @@ void Summary(docx::Document& doc, const QuoteHandler& h) {
     bold(2, 3, "Coil Total:");
     bold(3, 3, "Carriage:");
     bold(4, 3, "Grand Total:");
-    // Columns 2 to 4 share what the first leaves.
-    const double room = kTextWidth * (100 - 35) / 3 / 100 - 2 * kPadding;
+    const double room = kTextWidth * (100 - widths[0]) / 3 / 100 - 2 * kPadding;
     auto amount = [&](int row, int64_t value) {
         auto range = t.Cell(row, 4).Range();
         range.SetBold(true);

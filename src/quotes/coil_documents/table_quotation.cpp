@@ -28,6 +28,8 @@ constexpr double kColumnWidths[6] = {20, 17.4, 20.6, 11.1, 22.2, 8.4};
 constexpr double kTextWidth = 493.2;
 // The footer's paddings, small so that the price each has its column's width.
 constexpr double kFooterPadding = 1;
+// The item tables' font size, in points.
+constexpr double kFontSize = 7;
 
 struct TableKind {
     const char* stem;
@@ -73,7 +75,7 @@ void LayOut(ItemTables& t, bool keepWithFollowing) {
             row.SetVerticalAlignment(docx::CellVerticalAlignment::Center);
             row.SetAlignment(docx::RowAlignment::Left);
             docx::Range text = row.Range();
-            text.SetFontSize(7);
+            text.SetFontSize(kFontSize);
             row.SetHeight(kTableKinds[i]->rowHeight);
             text.SetFontColor(0x000000);
             row.SetAllowBreakAcrossPages(false);
@@ -193,7 +195,7 @@ void FillFooter(docx::Table& t, const CoilRecord& item) {
                   QString()});
     // The price on one line, however many digits it has.
     PutOnOneLine(t.Cell(1, 6).Range(), item.trimmed("ExWorksPrice"), kTextWidth * kColumnWidths[5] / 100 - 2 * kFooterPadding,
-                 7);
+                 kFontSize);
 }
 
 void Headings(docx::Document& doc, const char* numberMark, const char* markMark, const CoilRecord& item) {
