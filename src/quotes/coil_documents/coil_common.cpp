@@ -155,8 +155,8 @@ void PutOnOneLine(docx::Range cell, const QString& text, double width, double si
     // A little room for the word processor's rounding.
     const double room = width * 0.96;
     const double needed = TextWidth(text, size);
-    if (needed <= room || needed <= 0) return;
-    cell.SetFontSize(std::floor(size * room / needed * 10) / 10);
+    // A cell written before at a smaller size comes back to `size` when the new text fits.
+    cell.SetFontSize(needed <= room || needed <= 0 ? size : std::floor(size * room / needed * 10) / 10);
 }
 
 RunProgress::RunProgress(ProgressSink* sink, const std::string& message, int maximum) : sink_(sink) {

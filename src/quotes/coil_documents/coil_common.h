@@ -98,7 +98,8 @@ void SetPercentWidths(docx::Table& table, std::span<const double> widths);
 
 // An amount on one line: `text` written into `cell` at `size` points, or, where it would not fit
 // `width` points (the cell's width less its paddings) at that size, at the largest tenth of a
-// point that fits. Widths are those of the documents' font (Arial and its metric twin).
+// point that fits, whatever size the cell held before. Widths are those of the documents' font
+// (Arial and its metric twin).
 void PutOnOneLine(docx::Range cell, const QString& text, double width, double size);
 // The width of `text` in that font at `size` points (bold digits are as wide as plain ones).
 double TextWidth(const QString& text, double size);

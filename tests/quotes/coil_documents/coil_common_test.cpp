@@ -55,6 +55,34 @@ TEST(CoilFlag, YesOnlyForATrueValue) {
     for (const auto& c : cases) EXPECT_EQ(FlagText(c.value), QString::fromUtf8(c.text)) << c.value.toString().toStdString();
 }
 
+// A money cell: its text at the table's size where it fits, written as any cell's text is; smaller
+// only while it does not; and back at that size when a text that fits replaces one that did not.
+TEST(CoilMoneyCell, SmallerOnlyWhileItsTextDoesNotFit) {
+    const std::string body = "<w:p><w:bookmarkStart w:id=\"0\" w:name=\"Prices\"/><w:bookmarkEnd w:id=\"0\"/></w:p>";
+    auto table = [](docx::Document& doc) {
+        auto t = doc.Tables().Add(doc.Bookmarks()("Prices").Range(), 1, 2);
+        t.Range().SetFontSize(10);
+        return t;
+    };
+    docx::Document plain = docx::test::MakeDoc(body), money = docx::test::MakeDoc(body);
+    auto p = table(plain);
+    p.Cell(1, 1).Range().SetText("£1000");
+    PutOnOneLine(table(money).Cell(1, 1).Range(), QStringLiteral("£1000"), 50, 10);
+    EXPECT_EQ(money.MainPartXml(), plain.MainPartXml());
+
+    docx::Document doc = docx::test::MakeDoc(body);
+    auto t = table(doc);
+    const QString wide = QStringLiteral("£19999999.98");
+    PutOnOneLine(t.Cell(1, 1).Range(), wide, 40, 10);
+    PutOnOneLine(t.Cell(1, 2).Range(), wide, 40, 10);
+    PutOnOneLine(t.Cell(1, 2).Range(), QStringLiteral("£5.00"), 40, 10);
+    const auto cells = docx::test::Reread(doc).tables.at(0).rows.at(0).cells;
+    EXPECT_LT(cells[0].fontSize, 10);
+    EXPECT_LE(TextWidth(wide, cells[0].fontSize), 40);
+    EXPECT_EQ(cells[1].text, "£5.00");
+    EXPECT_EQ(cells[1].fontSize, 10);
+}
+
 class CoilCommonTest : public CoilDocumentTest {};
 
 TEST_P(CoilCommonTest, LoadingFindsTheCoilQuotationAndWorksOutItsCarriage) {
