@@ -260,8 +260,7 @@ docx::Document CreateQuoteDocument(QuoteHandler& handler, const CoilDocumentRun&
         // two stays on the first page when the second goes to the next.
         quote.Bookmarks()("ItemNumber").Range().SetKeepWithNext(count == 1);
         ItemTables tables = CreateTables(quote, "1");
-        std::optional<docx::Document> page;   // the continuation page being filled
-        bool pageOpen = false;                // a page holding one item that is not appended yet
+        std::optional<docx::Document> page;   // the continuation page being filled, not appended yet
         auto append = [&] {
             quote.AppendDocument(*page);
             page.reset();
@@ -278,11 +277,9 @@ docx::Document CreateQuoteDocument(QuoteHandler& handler, const CoilDocumentRun&
                 SetBookmarkText(*page, "QuotationRef", L("Quotation Reference : ") + reference);
                 Headings(*page, "ItemNo1", "Mark1", item);
                 tables = CreateTables(*page, "1");
-                pageOpen = true;
             } else if (counter > 2) {
                 Headings(*page, "ItemNo2", "Mark2", item);
                 tables = CreateTables(*page, "2");
-                pageOpen = false;
             }
             // The first page ends with the closing sentence, which goes with its last item.
             LayOut(tables, counter == std::min(count, 2));
@@ -295,7 +292,7 @@ docx::Document CreateQuoteDocument(QuoteHandler& handler, const CoilDocumentRun&
             if (counter > 2 && counter % 2 == 0) append();
             progress.advance();
         }
-        if (pageOpen) append();
+        if (page) append();   // a last page holding one item
         return quote;
     } catch (const docx::DocxError& e) {
         throw TemplateRefusal(current, e);
