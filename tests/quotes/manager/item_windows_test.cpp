@@ -169,6 +169,17 @@ protected:
     }
     static std::string Counter() { return Manager()->QuoteDetails[5]->text().toStdString(); }
 
+    // After a commit whose answer was lost: one message, which says the item was stored as item 1,
+    // and one row stored.
+    void ExpectToldStoredOnceAsItemOne() {
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_NE(dialogs.lastText().find("The connection to the database was lost as the item was stored."), std::string::npos)
+            << dialogs.lastText();
+        EXPECT_NE(dialogs.lastText().find("The item has been stored, as item 1."), std::string::npos) << dialogs.lastText();
+        EXPECT_EQ(Rows(), 1);
+        EXPECT_EQ(StoredCount(), 1);
+    }
+
     // The manager's Add, confirmed; the splash clicked away: the main window is up.
     void StartAdding() {
         dialogs.answers = {true};
@@ -733,12 +744,7 @@ TEST_P(ItemWindows, ACommitLostWithTheConnectionIsToldAsItWasAndStoresTheItemOnc
     dialogs.clear();
     lose = Lost{ItemCommitMoment::After, true};
     SaveWithQuantity("2");
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_NE(dialogs.lastText().find("The connection to the database was lost as the item was stored."), std::string::npos)
-        << dialogs.lastText();
-    EXPECT_NE(dialogs.lastText().find("The item has been stored, as item 1."), std::string::npos) << dialogs.lastText();
-    EXPECT_EQ(Rows(), 1);
-    EXPECT_EQ(StoredCount(), 1);
+    ASSERT_NO_FATAL_FAILURE(ExpectToldStoredOnceAsItemOne());
     EXPECT_TRUE(Manager()->isVisible());
     EXPECT_EQ(Counter(), " 1 / 1");
     EXPECT_FALSE(Quotation().AddingItem);
@@ -817,12 +823,7 @@ TEST_P(ItemWindowsOnAServer, ThroughACutConnectionTheUserIsToldWhatBecameOfTheIt
         EXPECT_TRUE(slow.released()) << "the lookup did not wait for the commit";
     }
     SetItemCommitHook({});
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_NE(dialogs.lastText().find("The connection to the database was lost as the item was stored."), std::string::npos)
-        << dialogs.lastText();
-    EXPECT_NE(dialogs.lastText().find("The item has been stored, as item 1."), std::string::npos) << dialogs.lastText();
-    EXPECT_EQ(Rows(), 1);
-    EXPECT_EQ(StoredCount(), 1);
+    ASSERT_NO_FATAL_FAILURE(ExpectToldStoredOnceAsItemOne());
     EXPECT_EQ(Counter(), " 1 / 1");
     EXPECT_FALSE(Quotation().AddingItem);
 
